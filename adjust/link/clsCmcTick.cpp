@@ -1,29 +1,14 @@
 #include "adjust/link/clsCmcTick.h"
 
-#include <chrono>
+#include "platform/TimeSource.h"
 
 namespace {
-
-int32_t systemTick()
-{
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<int32_t>(static_cast<uint32_t>(ms));
-}
-
-clsCmcTick::Clock& clockHook()
-{
-    static clsCmcTick::Clock clock;
-    return clock;
-}
 
 constexpr int64_t kQuarter = int64_t{1} << 30;
 
 } // namespace
 
-void clsCmcTick::SetClock(Clock clock) { clockHook() = std::move(clock); }
-
-int32_t clsCmcTick::Now() { return clockHook() ? clockHook()() : systemTick(); }
+int32_t clsCmcTick::Now() { return static_cast<int32_t>(plat::TickCount()); }
 
 void clsCmcTick::counter(int32_t ct)
 {

@@ -2,14 +2,11 @@
 // Millisecond count-down on the system tick, a signed 32-bit count that wraps.
 
 #include <cstdint>
-#include <functional>
 
 class clsCmcTick {
 public:
-    using Clock = std::function<int32_t()>;
-
-    // Replaces the system tick (tests run on a virtual clock); an empty clock restores it.
-    static void SetClock(Clock clock);
+    // The system millisecond tick read as a signed value; tests replace the platform's
+    // time source.
     static int32_t Now();
 
     // Starts the count-down of ct ms from now.

@@ -4,6 +4,8 @@
 #include "FakeComLink.h"
 #include "adjust/link/clsCmcEeprom.h"
 
+#include "platform/TimeSource.h"
+
 #include <gtest/gtest.h>
 
 using namespace adjtest;
@@ -18,17 +20,15 @@ class clsCmcQdx3DrvTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        clsCmcTick::SetClock([this] { return now; });
         drv.myObjCom = &com;
         drv.myEep(&eep);
     }
-    void TearDown() override { clsCmcTick::SetClock(nullptr); }
 
     // Lets time pass in 50 ms ticks, as the port form does.
     void run(int ms)
     {
         for (int t = 0; t < ms; t += 50) {
-            now += 50;
+            clock.Advance(50);
             drv.task();
         }
     }
@@ -44,7 +44,8 @@ protected:
         drv.read(request(kRead));
     }
 
-    int32_t now = 1000;
+    plat::ManualTimeSource clock{1000};
+    plat::ScopedTimeSource useClock{clock};
     FakeComLink com;
     clsCmcEeprom eep;
     clsCmcQdx3Drv drv;

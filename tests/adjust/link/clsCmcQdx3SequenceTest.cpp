@@ -5,6 +5,8 @@
 #include "FakeMainWindow.h"
 #include "adjust/link/clsCmcRadio.h"
 
+#include "platform/TimeSource.h"
+
 #include <gtest/gtest.h>
 
 using namespace adjtest;
@@ -15,19 +17,18 @@ class clsCmcQdx3SequenceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        clsCmcTick::SetClock([this] { return now; });
         drv.myObjCom = &com;
         radio.radioNameM("2727");
         radio.radionameS("0100");
         seq.mainWindow(&win);
         seq.rigCheck(&rig);
     }
-    void TearDown() override { clsCmcTick::SetClock(nullptr); }
 
     // The radio echoes the last frame and answers with body.
     void reply(const Bytes& body) { drv.read(cat(com.written.back(), frame(body))); }
 
-    int32_t now = 0;
+    plat::ManualTimeSource clock;
+    plat::ScopedTimeSource useClock{clock};
     clsCmcQdx3Drv drv;
     FakeComLink com{&drv};
     clsCmcRadio radio;
@@ -132,7 +133,7 @@ TEST_F(clsCmcQdx3SequenceTest, AcceptedSubCodeIsTakenForTheReadRequest)
 TEST_F(clsCmcQdx3SequenceTest, EchoTimeOutDuringIdentifyIsCode4)
 {
     seq.easyCloneRead();
-    now += 1000;
+    clock.Advance(1000);
     drv.task();
     seq.task();
     ASSERT_EQ(win.reports.size(), 1u);
@@ -179,7 +180,7 @@ TEST_F(clsCmcQdx3SequenceTest, AdjustCommandWithoutAnswerFromTheRadioIsReported)
     seq.easySendE8ReqAnswer("033030");
     for (int sending = 0; sending < 3; ++sending) {
         drv.read(com.written.back()); // echo only
-        now += 1200;
+        clock.Advance(1200);
         drv.task();
         seq.task();
     }
@@ -209,10 +210,10 @@ TEST_F(clsCmcQdx3SequenceTest, IdlePortIsReleased)
     seq.task();
     EXPECT_TRUE(com.open);
     EXPECT_EQ(com.portNum, 2);
-    now += 2950;
+    clock.Advance(2950);
     seq.task();
     EXPECT_TRUE(com.open);
-    now += 50;
+    clock.Advance(50);
     seq.task();
     EXPECT_FALSE(com.open);
     EXPECT_EQ(com.portNum, 1);
@@ -222,7 +223,7 @@ TEST_F(clsCmcQdx3SequenceTest, PortIsKeptWithoutRelease)
 {
     seq.easySendE8NoAnswer("023031");
     seq.task();
-    now += 100000;
+    clock.Advance(100000);
     seq.task();
     EXPECT_TRUE(com.open);
 }
