@@ -153,6 +153,11 @@ void clsCmcQdx3Drv::armWait(int16_t state)
 void clsCmcQdx3Drv::appendToWindow(Bytes::const_iterator first, Bytes::const_iterator last)
 {
     window_.insert(window_.end(), first, last);
+    trimWindow();
+}
+
+void clsCmcQdx3Drv::trimWindow()
+{
     if (window_.size() > kWindowSize)
         window_.erase(window_.begin(), window_.end() - static_cast<long>(kWindowSize));
 }
@@ -164,7 +169,9 @@ void clsCmcQdx3Drv::read(const Bytes& vrR)
         if (waitState_ == WaitNone) {
             rest.clear();
         } else if (waitState_ == WaitEcho) {
-            appendToWindow(rest.begin(), rest.end());
+            // The echo is looked for before the window is cut to its size: a port read
+            // may bring the echo together with a long answer behind it.
+            window_.insert(window_.end(), rest.begin(), rest.end());
             rest.clear();
             const auto hit = std::search(window_.begin(), window_.end(), pendingFrame_.begin(),
                                          pendingFrame_.end());
@@ -173,6 +180,7 @@ void clsCmcQdx3Drv::read(const Bytes& vrR)
                 outsideFrame_ = true;
                 rest.assign(hit + static_cast<long>(pendingFrame_.size()), window_.end());
             }
+            trimWindow();
         } else {
             const auto fe = std::find(rest.begin(), rest.end(), kFE);
             const auto fd = std::find(rest.begin(), rest.end(), kFD);

@@ -79,6 +79,8 @@ private:
     void endWait();
     void armWait(int16_t state);
     void appendToWindow(Bytes::const_iterator first, Bytes::const_iterator last);
+    // Keeps the last kWindowSize bytes.
+    void trimWindow();
     void completeFrame();
     void handleAnswer(const Bytes& frame);
     bool checkE1(const Bytes& f);

@@ -130,6 +130,23 @@ TEST_F(clsCmcQdx3DrvTest, CloneReadStoresDataAndEndsAtTheEndFrame)
     EXPECT_EQ(drv.EndAddress(), 8160);
 }
 
+TEST_F(clsCmcQdx3DrvTest, EchoArrivingWithALongAnswerInOneReadIsFound)
+{
+    drv.workMode(clsCmcQdx3Drv::ModeIdentify);
+    drv.Send(kIdentify);
+    drv.read(cat(request(kIdentify), frame(e1Body())));
+    drv.workMode(clsCmcQdx3Drv::ModeCloneRead);
+    drv.Send(kRead);
+    Bytes bytes = request(kRead);
+    for (uint16_t a = 0; a < 128; a += 16) bytes = cat(bytes, frame(e4Body(a, Bytes(16, 0x5A))));
+    bytes = cat(bytes, frame(e5Body(8)));
+    ASSERT_GT(bytes.size(), 256u);
+    drv.read(bytes);
+    EXPECT_FALSE(drv.Running());
+    EXPECT_EQ(drv.lastError(), 0);
+    EXPECT_EQ(eep.ReadBlock(0, 128), Bytes(128, 0x5A));
+}
+
 TEST_F(clsCmcQdx3DrvTest, CloneReadErrors)
 {
     Bytes lowerCase = e4Body(0x0100, {0xAB});
