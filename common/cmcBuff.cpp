@@ -68,7 +68,10 @@ uint8_t* cmcBuff::At(int32_t i)
     return Data() + i;
 }
 
-const uint8_t* cmcBuff::At(int32_t i) const { return const_cast<cmcBuff*>(this)->At(i); }
+const uint8_t* cmcBuff::At(int32_t i) const
+{
+    return const_cast<cmcBuff*>(this)->At(i);
+}
 
 cmcBuff& cmcBuff::Assign(const cmcBuff& other)
 {

@@ -4,7 +4,8 @@
 
 // Growable byte buffer that is cheap to consume from the front: serial
 // queues, frame buffers, address bitmaps and hex conversions stand on it.
-class cmcBuff {
+class cmcBuff
+{
 public:
     cmcBuff() { Clear(); }
     cmcBuff(const cmcBuff& other);

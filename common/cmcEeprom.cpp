@@ -32,7 +32,10 @@ void cmcEeprom::SetSize(int32_t n)
     if (n > 0) Fill(0);
 }
 
-void cmcEeprom::Fill(uint8_t value) { std::fill(data_.begin(), data_.end(), value); }
+void cmcEeprom::Fill(uint8_t value)
+{
+    std::fill(data_.begin(), data_.end(), value);
+}
 
 void cmcEeprom::SetByte(int32_t adr, uint8_t value)
 {

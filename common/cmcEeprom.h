@@ -3,7 +3,8 @@
 #include <vector>
 
 // The radio's memory image: a byte-exact copy of its EEPROM contents.
-class cmcEeprom {
+class cmcEeprom
+{
 public:
     cmcEeprom() = default;
 

@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 cmcFatalReporter gReporter = nullptr;
 }
 
-void cmcSetFatalReporter(cmcFatalReporter reporter) { gReporter = reporter; }
+void cmcSetFatalReporter(cmcFatalReporter reporter)
+{
+    gReporter = reporter;
+}
 
 std::string cmcExecutableName()
 {

@@ -9,7 +9,8 @@ int cmcGetPackedDigit(const uint8_t* bytes, int i);
 void cmcSetPackedDigit(uint8_t* bytes, int i, int value);
 
 // A cmcBuff of decimal digits (one a byte, most significant first).
-class cmcPackedBcd : public cmcBuff {
+class cmcPackedBcd : public cmcBuff
+{
 public:
     // Writes every digit into dst; the nibbles past the last digit are kept.
     void Pack(uint8_t* dst) const;

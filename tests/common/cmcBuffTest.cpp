@@ -4,7 +4,8 @@
 
 #include "common/cmcBuff.h"
 
-namespace {
+namespace
+{
 std::vector<uint8_t> Contents(const cmcBuff& b)
 {
     return std::vector<uint8_t>(b.Data(), b.Data() + b.Length());
@@ -70,15 +71,18 @@ TEST(cmcBuff, AppendOperations)
 TEST(cmcBuff, PopFrontCompactsAfter4096ConsumedBytes)
 {
     cmcBuff b;
-    for (int i = 0; i < 5000; ++i) b.AddByte(static_cast<uint8_t>(i));
+    for (int i = 0; i < 5000; ++i)
+        b.AddByte(static_cast<uint8_t>(i));
     const int32_t grown = b.Capacity();
-    for (int i = 0; i < 4096; ++i) ASSERT_EQ(b.PopFront(), i & 0xFF);
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_EQ(b.PopFront(), i & 0xFF);
     // 4096 taken: still the old block.
     EXPECT_EQ(b.Capacity(), grown - 4096);
     EXPECT_EQ(b.PopFront(), 4096 & 0xFF);
     EXPECT_EQ(b.Length(), 903);
     EXPECT_EQ(b.Capacity(), 903);
-    for (int i = 0; i < 903; ++i) ASSERT_EQ(*b.At(i), static_cast<uint8_t>(4097 + i));
+    for (int i = 0; i < 903; ++i)
+        ASSERT_EQ(*b.At(i), static_cast<uint8_t>(4097 + i));
 }
 
 TEST(cmcBuff, PopFrontAnswersBytesAsUnsigned)

@@ -13,7 +13,8 @@ TEST(cmcEeprom, SetSizeZeroFillsEvenWhenTheSizeStays)
     img.Fill(0xAA);
     img.SetSize(16);
     EXPECT_EQ(img.GetSize(), 16);
-    for (int a = 0; a < 16; ++a) EXPECT_EQ(img.GetByte(a), 0) << a;
+    for (int a = 0; a < 16; ++a)
+        EXPECT_EQ(img.GetByte(a), 0) << a;
 
     img.SetSize(0);
     EXPECT_EQ(img.GetSize(), 0);
@@ -64,7 +65,8 @@ TEST(cmcEeprom, BlockAccessOnlyInsideTheImage)
         img.SetSize(16);
         img.SetBlock(c.adr, src.data(), c.n);
         int nonzero = 0;
-        for (int a = 0; a < 16; ++a) nonzero += img.GetByte(a) != 0;
+        for (int a = 0; a < 16; ++a)
+            nonzero += img.GetByte(a) != 0;
         EXPECT_EQ(nonzero, c.writes ? 4 : 0) << c.adr << "," << c.n;
     }
 

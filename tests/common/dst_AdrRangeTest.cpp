@@ -4,12 +4,14 @@
 
 #include "common/dst_AdrRange.h"
 
-namespace {
+namespace
+{
 std::vector<int32_t> Covered(const dst_AdrRange* map, int32_t imageSize)
 {
     std::vector<int32_t> adrs;
     cmcForEachImageRange(map, imageSize, [&](const dst_AdrRange& r) {
-        for (int32_t a = r.first; a <= r.last; ++a) adrs.push_back(a);
+        for (int32_t a = r.first; a <= r.last; ++a)
+            adrs.push_back(a);
     });
     return adrs;
 }
