@@ -5,15 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 cmcFatalReporter gReporter = nullptr;
 }
 
-void cmcSetFatalReporter(cmcFatalReporter reporter)
-{
-    gReporter = reporter;
-}
+void cmcSetFatalReporter(cmcFatalReporter reporter) { gReporter = reporter; }
 
 std::string cmcExecutableName()
 {
