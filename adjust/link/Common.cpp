@@ -1,14 +1,8 @@
 #include "adjust/link/Common.h"
 
-#include <cstdio>
+#include "platform/MessageService.h"
 
 namespace {
-
-ErrorBoxHandler& errorBoxHandler()
-{
-    static ErrorBoxHandler handler;
-    return handler;
-}
 
 // Value of a hex digit of either case, or -1.
 int hexDigit(int c)
@@ -23,14 +17,14 @@ const char* kUpperDigits = "0123456789ABCDEF";
 
 } // namespace
 
-void SetErrorBoxHandler(ErrorBoxHandler handler) { errorBoxHandler() = std::move(handler); }
-
 int ShowErrorBox(const std::string& message)
 {
-    const std::string text = EscapeNToCrLf(message);
-    if (errorBoxHandler()) return errorBoxHandler()(kAdjProductTitle, text);
-    std::fprintf(stderr, "%s: %s\n", kAdjProductTitle, text.c_str());
-    return 1; // OK
+    plat::MsgRequest box;
+    box.caption = kAdjProductTitle;
+    box.text = EscapeNToCrLf(message);
+    box.icon = plat::MsgIcon::Error;
+    box.buttons = plat::MsgButtons::Ok;
+    return plat::ShowMessage(box);
 }
 
 std::string EscapeNToCrLf(const std::string& text)

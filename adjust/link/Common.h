@@ -3,7 +3,6 @@
 // hex text, ASCII-hex bytes and byte strings that frames are built from.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +12,8 @@ using Bytes = std::vector<uint8_t>;
 // Caption of every message box of the utility.
 inline constexpr const char* kAdjProductTitle = "PR-52QX ADJ Rev.1.0";
 
-// The window layer installs the real box; the handler gets caption and text and returns
-// the code of the button pressed. Without one the message goes to stderr.
-using ErrorBoxHandler = std::function<int(const std::string& caption, const std::string& text)>;
-void SetErrorBoxHandler(ErrorBoxHandler handler);
-
+// Modal box with the stop icon and OK only, through the program's message service;
+// gives the code of the button pressed.
 int ShowErrorBox(const std::string& message);
 std::string EscapeNToCrLf(const std::string& text);
 Bytes TextToByteString(const std::string& text);

@@ -1,5 +1,7 @@
 #include "adjust/link/Common.h"
 
+#include "platform/MessageService.h"
+
 #include <gtest/gtest.h>
 
 TEST(CommonTest, EscapeNToCrLf)
@@ -65,16 +67,14 @@ TEST(CommonTest, AsciiHexAndHex2)
     }
 }
 
-TEST(CommonTest, ShowErrorBoxGoesThroughTheInstalledBoxWithEscapes)
+TEST(CommonTest, ShowErrorBoxIsACriticalBoxWithOkOnly)
 {
-    std::string caption, text;
-    SetErrorBoxHandler([&](const std::string& c, const std::string& t) {
-        caption = c;
-        text = t;
-        return 1;
-    });
-    EXPECT_EQ(ShowErrorBox("one\\ntwo"), 1);
-    SetErrorBoxHandler(nullptr);
-    EXPECT_EQ(caption, "PR-52QX ADJ Rev.1.0");
-    EXPECT_EQ(text, "one\r\ntwo");
+    plat::ScriptedMessages boxes;
+    plat::ScopedMessageService use(boxes);
+    EXPECT_EQ(ShowErrorBox("one\\ntwo"), plat::IdOk);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "PR-52QX ADJ Rev.1.0");
+    EXPECT_EQ(boxes.shown[0].text, "one\r\ntwo");
+    EXPECT_EQ(boxes.shown[0].icon, plat::MsgIcon::Error);
+    EXPECT_EQ(boxes.shown[0].buttons, plat::MsgButtons::Ok);
 }
