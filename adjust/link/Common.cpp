@@ -2,16 +2,8 @@
 
 #include "platform/MessageService.h"
 
-namespace {
-
-// Value of a hex digit of either case, or -1.
-int hexDigit(int c)
+namespace
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 const char* kUpperDigits = "0123456789ABCDEF";
 
@@ -42,13 +34,16 @@ std::string EscapeNToCrLf(const std::string& text)
     return out;
 }
 
-Bytes TextToByteString(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes TextToByteString(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 int16_t AsciiHexToInt(const Bytes& digits)
 {
     uint32_t value = 0;
     for (uint8_t b : digits) {
-        const int d = hexDigit(b);
+        const int d = HexDigitValue(b);
         if (d < 0) break;
         value = (value << 4) | static_cast<uint32_t>(d);
     }
@@ -64,8 +59,8 @@ Bytes HexTextToBytes(const std::string& hexText)
             ++i;
             continue;
         }
-        const int hi = hexDigit(static_cast<unsigned char>(hexText[i]));
-        const int lo = hexDigit(static_cast<unsigned char>(hexText[i + 1]));
+        const int hi = HexDigitValue(static_cast<unsigned char>(hexText[i]));
+        const int lo = HexDigitValue(static_cast<unsigned char>(hexText[i + 1]));
         if (hi < 0)
             out.push_back(0);
         else if (lo < 0)
@@ -97,4 +92,12 @@ std::string AsciiHex(uint16_t value)
 {
     const std::string digits = Hex2(value);
     return BytesToHexText(TextToByteString(digits));
+}
+
+int HexDigitValue(int c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
 }

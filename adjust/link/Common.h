@@ -22,3 +22,5 @@ Bytes HexTextToBytes(const std::string& hexText);
 std::string BytesToHexText(const Bytes& bytes);
 std::string AsciiHex(uint16_t value);
 std::string Hex2(uint16_t value);
+// Value of a hex digit of either case, or -1.
+int HexDigitValue(int c);

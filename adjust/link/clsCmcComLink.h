@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-class clsCmcComLink {
+class clsCmcComLink
+{
 public:
     virtual ~clsCmcComLink() = default;
 

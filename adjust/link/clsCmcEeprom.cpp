@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-clsCmcEeprom::clsCmcEeprom() { eeSize(kImageSize); }
+clsCmcEeprom::clsCmcEeprom()
+{
+    eeSize(kImageSize);
+}
 
 void clsCmcEeprom::eeSize(int32_t lo)
 {
@@ -32,7 +35,8 @@ int16_t clsCmcEeprom::FillBlock(int32_t adr, uint8_t data, int32_t siz)
 {
     const int64_t last = static_cast<int64_t>(adr) + siz - 1;
     if (!validAddress(adr) || !validAddress(last)) return 1;
-    for (int32_t i = 0; i < siz; ++i) block_[static_cast<size_t>(adr + i)] = data;
+    for (int32_t i = 0; i < siz; ++i)
+        block_[static_cast<size_t>(adr + i)] = data;
     return 0;
 }
 

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-class clsCmcEeprom {
+class clsCmcEeprom
+{
 public:
     static constexpr int32_t kImageSize = 8160; // addresses 0x0000-0x1FDF
 

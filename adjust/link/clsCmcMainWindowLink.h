@@ -4,7 +4,8 @@
 class clsCmcProfileIO;
 class clsCmcQdx3Sequence;
 
-class clsCmcMainWindowLink {
+class clsCmcMainWindowLink
+{
 public:
     virtual ~clsCmcMainWindowLink() = default;
 

@@ -10,7 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr size_t kMaxValue = 254; // the reading buffer holds 255 characters
 
@@ -85,7 +86,10 @@ std::string withSlash(std::string folder)
 
 } // namespace
 
-void clsCmcProfileIO::SetCurrentPath() { path_ = withSlash(programFolder()); }
+void clsCmcProfileIO::SetCurrentPath()
+{
+    path_ = withSlash(programFolder());
+}
 
 void clsCmcProfileIO::FullPath(const std::string& s)
 {
@@ -142,7 +146,8 @@ bool clsCmcProfileIO::WriteString(const std::string& key, const std::string& val
     bool exists = false;
     auto lines = readLines(file, &exists);
     bool crlf = false;
-    for (const auto& l : lines) crlf = crlf || l.crlf;
+    for (const auto& l : lines)
+        crlf = crlf || l.crlf;
 
     const IniLine newLine{k + "=" + value, crlf};
     const std::string wantSection = lower(section_);
@@ -177,7 +182,8 @@ bool clsCmcProfileIO::WriteString(const std::string& key, const std::string& val
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        for (const auto& l : lines) out << l.text << (l.crlf ? "\r\n" : "\n");
+        for (const auto& l : lines)
+            out << l.text << (l.crlf ? "\r\n" : "\n");
         out.flush();
         if (!out) {
             out.close();
@@ -192,7 +198,10 @@ bool clsCmcProfileIO::WriteString(const std::string& key, const std::string& val
     return true;
 }
 
-std::string ProfileText(int64_t v) { return std::to_string(v); }
+std::string ProfileText(int64_t v)
+{
+    return std::to_string(v);
+}
 
 std::string ProfileText(double v)
 {
@@ -201,7 +210,10 @@ std::string ProfileText(double v)
     return buf;
 }
 
-std::string ProfileText(bool v) { return v ? "1" : "0"; }
+std::string ProfileText(bool v)
+{
+    return v ? "1" : "0";
+}
 
 std::string ProfileText(const QDateTime& v, bool /*asDefault*/)
 {
@@ -233,7 +245,10 @@ std::optional<double> ProfileParseDouble(const std::string& text)
     return d;
 }
 
-bool ProfileParseBool(const std::string& text) { return text != "0"; }
+bool ProfileParseBool(const std::string& text)
+{
+    return text != "0";
+}
 
 std::optional<QDateTime> ProfileParseDate(const std::string& text)
 {

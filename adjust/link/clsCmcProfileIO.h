@@ -10,7 +10,8 @@
 #include <string>
 #include <type_traits>
 
-class clsCmcProfileIO {
+class clsCmcProfileIO
+{
 public:
     const std::string& Name() const { return name_; }
     void Name(const std::string& s) { name_ = s; }
@@ -41,7 +42,8 @@ public:
     // The value of key in Section, or the default; at most 254 characters.
     std::string ReadString(const std::string& key, const std::string& def) const;
 
-    template <class T> static constexpr bool Supported =
+    template <class T>
+    static constexpr bool Supported =
         std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint8_t> ||
         std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
         std::is_same_v<T, std::string> || std::is_same_v<T, QDateTime>;
@@ -119,7 +121,8 @@ bool clsCmcProfileIO::loadData(const std::string& sKey, T& sData, const D& sDefa
         std::string text = ReadString(sKey, toText(sDefaultData, true));
         if (text.empty()) return false;
         text = StripTerminator(text);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
         fromText(text, sData);
         return true;
     }

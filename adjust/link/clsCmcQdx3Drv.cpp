@@ -9,19 +9,12 @@
 #error "PRQX_MAKER_ID (nine comma-separated byte values) must be defined by the build"
 #endif
 
-namespace {
+namespace
+{
 
 constexpr uint8_t kFE = 0xFE;
 constexpr uint8_t kFD = 0xFD;
 constexpr int32_t kMinOutputFree = 257;
-
-int hexDigit(uint8_t c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 // Model code and sub-code travel as decimal digit codes: every nibble 0..9.
 bool decimalCodes(const Bytes& f, size_t first, size_t count)
@@ -36,8 +29,8 @@ bool decimalCodes(const Bytes& f, size_t first, size_t count)
 int hexPair(const Bytes& f, size_t i)
 {
     if (i + 1 >= f.size()) return -1;
-    const int hi = hexDigit(f[i]);
-    const int lo = hexDigit(f[i + 1]);
+    const int hi = HexDigitValue(f[i]);
+    const int lo = HexDigitValue(f[i + 1]);
     return (hi < 0 || lo < 0) ? -1 : hi * 16 + lo;
 }
 
@@ -286,8 +279,7 @@ bool clsCmcQdx3Drv::checkE5(const Bytes& f)
     countMismatch_ = false;
     // The identification needs positions 4-12; a shorter frame is malformed, not read past.
     const Bytes& id = MakerId();
-    if (f.size() < 3 + id.size() || !std::equal(id.begin(), id.end(), f.begin() + 3))
-        return false;
+    if (f.size() < 3 + id.size() || !std::equal(id.begin(), id.end(), f.begin() + 3)) return false;
     // A missing count cannot match the frames received.
     if (hexPair(f, 3 + id.size()) != frameCounter_) {
         countMismatch_ = true;

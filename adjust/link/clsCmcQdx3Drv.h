@@ -12,7 +12,8 @@
 class clsCmcComLink;
 class clsCmcEeprom;
 
-class clsCmcQdx3Drv {
+class clsCmcQdx3Drv
+{
 public:
     enum WorkMode : int16_t {
         ModeNone = 0,

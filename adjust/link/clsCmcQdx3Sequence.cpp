@@ -6,7 +6,8 @@
 #include "adjust/link/clsCmcRadio.h"
 #include "adjust/link/clsCmcRigCheck.h"
 
-namespace {
+namespace
+{
 
 // Position (from 1) of the revision byte in the identification answer.
 constexpr size_t kRevisionPos = 43;
@@ -14,8 +15,8 @@ constexpr size_t kRevisionPos = 43;
 std::string hexOfRange(const Bytes& b, size_t first, size_t count)
 {
     if (b.size() < first + count) return {};
-    return BytesToHexText(Bytes(b.begin() + static_cast<long>(first),
-                                b.begin() + static_cast<long>(first + count)));
+    return BytesToHexText(
+        Bytes(b.begin() + static_cast<long>(first), b.begin() + static_cast<long>(first + count)));
 }
 
 } // namespace
@@ -93,11 +94,20 @@ void clsCmcQdx3Sequence::start()
     task();
 }
 
-const Bytes& clsCmcQdx3Sequence::ansInfo() const { return drv_.ansInfo(); }
+const Bytes& clsCmcQdx3Sequence::ansInfo() const
+{
+    return drv_.ansInfo();
+}
 
-std::string clsCmcQdx3Sequence::ansNameM() const { return hexOfRange(drv_.ansInfo(), 3, 2); }
+std::string clsCmcQdx3Sequence::ansNameM() const
+{
+    return hexOfRange(drv_.ansInfo(), 3, 2);
+}
 
-std::string clsCmcQdx3Sequence::ansNameS() const { return hexOfRange(drv_.ansInfo(), 5, 2); }
+std::string clsCmcQdx3Sequence::ansNameS() const
+{
+    return hexOfRange(drv_.ansInfo(), 5, 2);
+}
 
 void clsCmcQdx3Sequence::task()
 {

@@ -16,16 +16,23 @@ class clsCmcQdx3Drv;
 class clsCmcRadio;
 class clsCmcRigCheck;
 
-class clsCmcQdx3Sequence {
+class clsCmcQdx3Sequence
+{
 public:
-    enum Op : int16_t { OpNone = 0, OpIdentify = 1, OpCloneRead = 2, OpCloneWrite = 3, OpAdjust = 4 };
+    enum Op : int16_t {
+        OpNone = 0,
+        OpIdentify = 1,
+        OpCloneRead = 2,
+        OpCloneWrite = 3,
+        OpAdjust = 4
+    };
 
     enum Error : int16_t {
         ErrNone = 0,
-        ErrModel = 1,     // model code differs from radioNameM
-        ErrSubCode = 2,   // the model refuses the sub-code
-        ErrRevision = 3,  // revision byte not acceptable
-        ErrDriver = 4,    // the driver ended an exchange with an error (see its lastError)
+        ErrModel = 1,    // model code differs from radioNameM
+        ErrSubCode = 2,  // the model refuses the sub-code
+        ErrRevision = 3, // revision byte not acceptable
+        ErrDriver = 4,   // the driver ended an exchange with an error (see its lastError)
     };
 
     // Resets the link (the port is closed).

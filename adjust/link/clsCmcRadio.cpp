@@ -1,6 +1,7 @@
 #include "adjust/link/clsCmcRadio.h"
 
-namespace {
+namespace
+{
 
 // The last four upper-case hex digits of a value.
 std::string hex4(int32_t v)

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-class clsCmcRadio {
+class clsCmcRadio
+{
 public:
     const std::string& radioNameM() const { return radioNameM_; }
     void radioNameM(const std::string& s) { radioNameM_ = s; }

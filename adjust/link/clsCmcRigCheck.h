@@ -3,7 +3,8 @@
 
 #include <string>
 
-class clsCmcRigCheck {
+class clsCmcRigCheck
+{
 public:
     virtual ~clsCmcRigCheck() = default;
 

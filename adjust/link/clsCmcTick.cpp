@@ -2,13 +2,17 @@
 
 #include "platform/TimeSource.h"
 
-namespace {
+namespace
+{
 
 constexpr int64_t kQuarter = int64_t{1} << 30;
 
 } // namespace
 
-int32_t clsCmcTick::Now() { return static_cast<int32_t>(plat::TickCount()); }
+int32_t clsCmcTick::Now()
+{
+    return static_cast<int32_t>(plat::TickCount());
+}
 
 void clsCmcTick::counter(int32_t ct)
 {

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-class clsCmcTick {
+class clsCmcTick
+{
 public:
     // The system millisecond tick read as a signed value; tests replace the platform's
     // time source.

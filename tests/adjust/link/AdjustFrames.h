@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace adjtest {
+namespace adjtest
+{
 
 // FE FE, body, FD.
 inline Bytes frame(const Bytes& body)
@@ -43,10 +44,12 @@ inline Bytes e1Body(uint8_t revision = 0x01, Bytes codes = {0x27, 0x27, 0x01, 0x
 inline Bytes e4Body(uint16_t adr, const Bytes& data, int sumAdjust = 0)
 {
     unsigned sum = (adr >> 8) + (adr & 0xFF) + static_cast<unsigned>(data.size());
-    for (uint8_t d : data) sum += d;
+    for (uint8_t d : data)
+        sum += d;
     const uint8_t check = static_cast<uint8_t>(0x100 - (sum & 0xFF) + sumAdjust);
-    std::string text = Hex2(adr >> 8) + Hex2(adr & 0xFF) + Hex2(static_cast<uint16_t>(data.size())) +
-                       BytesToHexText(data) + Hex2(check);
+    std::string text = Hex2(adr >> 8) + Hex2(adr & 0xFF) +
+                       Hex2(static_cast<uint16_t>(data.size())) + BytesToHexText(data) +
+                       Hex2(check);
     return cat({0xEF, 0xEE, 0xE4}, TextToByteString(text));
 }
 

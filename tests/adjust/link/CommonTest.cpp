@@ -19,15 +19,16 @@ TEST(CommonTest, HexTextToBytes)
         Bytes bytes;
     } cases[] = {
         {"E0 27 27", {0xE0, 0x27, 0x27}},
-        {"E0 272", {0xE0, 0x27}},       // a lone last digit is dropped
-        {"ZZ", {0x00}},                 // a pair not starting with a digit
+        {"E0 272", {0xE0, 0x27}}, // a lone last digit is dropped
+        {"ZZ", {0x00}},           // a pair not starting with a digit
         {"E8272701003031", {0xE8, 0x27, 0x27, 0x01, 0x00, 0x30, 0x31}},
         {"aF", {0xAF}},
-        {"5Z", {0x05}},                 // second character not a digit: the first's value
+        {"5Z", {0x05}}, // second character not a digit: the first's value
         {"", {}},
         {"7", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(HexTextToBytes(c.text), c.bytes) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(HexTextToBytes(c.text), c.bytes) << c.text;
 }
 
 TEST(CommonTest, BytesToHexTextAndTextToByteString)
@@ -44,11 +45,17 @@ TEST(CommonTest, AsciiHexToInt)
         Bytes digits;
         int16_t value;
     } cases[] = {
-        {{'1', 'A'}, 26},      {{'0', 'A'}, 10},       {{'f', 'f'}, 255},
-        {{'8', '0', '0', '0'}, -32768},               {{'F', 'F', 'F', 'F'}, -1},
-        {{'1', 'G', '2'}, 1},  {{'G', '1'}, 0},        {{}, 0},
+        {{'1', 'A'}, 26},
+        {{'0', 'A'}, 10},
+        {{'f', 'f'}, 255},
+        {{'8', '0', '0', '0'}, -32768},
+        {{'F', 'F', 'F', 'F'}, -1},
+        {{'1', 'G', '2'}, 1},
+        {{'G', '1'}, 0},
+        {{}, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(AsciiHexToInt(c.digits), c.value);
+    for (const auto& c : cases)
+        EXPECT_EQ(AsciiHexToInt(c.digits), c.value);
 }
 
 TEST(CommonTest, AsciiHexAndHex2)
@@ -58,7 +65,7 @@ TEST(CommonTest, AsciiHexAndHex2)
         const char* asciiHex;
         const char* hex2;
     } cases[] = {
-        {0x1A, "3141", "1A"}, {5, "3035", "05"}, {0x12C, "3243", "2C"},
+        {0x1A, "3141", "1A"}, {5, "3035", "05"},   {0x12C, "3243", "2C"},
         {0, "3030", "00"},    {255, "4646", "FF"},
     };
     for (const auto& c : cases) {

@@ -6,9 +6,11 @@
 
 #include <vector>
 
-namespace adjtest {
+namespace adjtest
+{
 
-class FakeComLink : public clsCmcComLink {
+class FakeComLink : public clsCmcComLink
+{
 public:
     explicit FakeComLink(clsCmcQdx3Drv* drv = nullptr) : drv_(drv) {}
 

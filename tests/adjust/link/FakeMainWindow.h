@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
-namespace adjtest {
+namespace adjtest
+{
 
 struct ErrorReport {
     int16_t sequencerError;
     int16_t driverError;
 };
 
-class FakeMainWindow : public clsCmcMainWindowLink {
+class FakeMainWindow : public clsCmcMainWindowLink
+{
 public:
     explicit FakeMainWindow(clsCmcQdx3Drv& drv) : drv_(drv) {}
 
@@ -48,7 +50,8 @@ private:
     clsCmcQdx3Drv& drv_;
 };
 
-class FakeRigCheck : public clsCmcRigCheck {
+class FakeRigCheck : public clsCmcRigCheck
+{
 public:
     bool RigOpFunc_CheckSubNameLegal(const std::string& subName) override
     {

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
-class clsCmcProfileIOTest : public ::testing::Test {
+class clsCmcProfileIOTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

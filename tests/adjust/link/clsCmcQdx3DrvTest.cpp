@@ -10,13 +10,15 @@
 
 using namespace adjtest;
 
-namespace {
+namespace
+{
 
 const Bytes kIdentify{0xE0, 0x27, 0x27, 0x00, 0x00};
 const Bytes kRead{0xE2, 0x27, 0x27, 0x01, 0x00};
 const Bytes kAdjust3{0xE8, 0x27, 0x27, 0x01, 0x00, 0x03, 0x30, 0x30};
 
-class clsCmcQdx3DrvTest : public ::testing::Test {
+class clsCmcQdx3DrvTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -138,7 +140,8 @@ TEST_F(clsCmcQdx3DrvTest, EchoArrivingWithALongAnswerInOneReadIsFound)
     drv.workMode(clsCmcQdx3Drv::ModeCloneRead);
     drv.Send(kRead);
     Bytes bytes = request(kRead);
-    for (uint16_t a = 0; a < 128; a += 16) bytes = cat(bytes, frame(e4Body(a, Bytes(16, 0x5A))));
+    for (uint16_t a = 0; a < 128; a += 16)
+        bytes = cat(bytes, frame(e4Body(a, Bytes(16, 0x5A))));
     bytes = cat(bytes, frame(e5Body(8)));
     ASSERT_GT(bytes.size(), 256u);
     drv.read(bytes);
@@ -176,7 +179,8 @@ TEST_F(clsCmcQdx3DrvTest, CloneReadErrors)
         eep.FillBlock(0, 0, 8160);
         drv.lastError(0);
         startRead();
-        for (const auto& b : c.bodies) drv.read(frame(b));
+        for (const auto& b : c.bodies)
+            drv.read(frame(b));
         EXPECT_FALSE(drv.Running()) << c.name;
         EXPECT_EQ(drv.lastError(), c.error) << c.name;
     }

@@ -11,9 +11,11 @@
 
 using namespace adjtest;
 
-namespace {
+namespace
+{
 
-class clsCmcQdx3SequenceTest : public ::testing::Test {
+class clsCmcQdx3SequenceTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
