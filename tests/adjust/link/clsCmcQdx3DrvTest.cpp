@@ -35,6 +35,15 @@ protected:
         }
     }
 
+    // Adjust command 3, which awaits an answer, with `retries` re-sends.
+    int16_t sendReading(int16_t retries = 0)
+    {
+        drv.workMode(clsCmcQdx3Drv::ModeAdjust);
+        drv.waitAnswer(true);
+        drv.retryCount(retries);
+        return drv.Send(kAdjust3);
+    }
+
     // An identification answer restarts the frame count, as before every clone read.
     void startRead()
     {
@@ -204,10 +213,7 @@ TEST_F(clsCmcQdx3DrvTest, NoEchoIsError1AfterASecond)
 
 TEST_F(clsCmcQdx3DrvTest, ReSendsThenError2)
 {
-    drv.workMode(clsCmcQdx3Drv::ModeAdjust);
-    drv.waitAnswer(true);
-    drv.retryCount(2);
-    drv.Send(kAdjust3);
+    sendReading(2);
     for (int sending = 1; sending <= 3; ++sending) {
         ASSERT_EQ(com.written.size(), static_cast<size_t>(sending));
         drv.read(request(kAdjust3));
@@ -222,10 +228,7 @@ TEST_F(clsCmcQdx3DrvTest, ReSendsThenError2)
 
 TEST_F(clsCmcQdx3DrvTest, AReSentFrameIsEchoedByTheOldEchoAndItsNewEchoIgnored)
 {
-    drv.workMode(clsCmcQdx3Drv::ModeAdjust);
-    drv.waitAnswer(true);
-    drv.retryCount(1);
-    drv.Send(kAdjust3);
+    sendReading(1);
     drv.read(request(kAdjust3));
     run(1200); // no answer: re-sent
     ASSERT_EQ(com.written.size(), 2u);
@@ -249,9 +252,7 @@ TEST_F(clsCmcQdx3DrvTest, AdjustAnswerChecks)
     };
     for (const auto& c : cases) {
         drv.lastError(0);
-        drv.workMode(clsCmcQdx3Drv::ModeAdjust);
-        drv.waitAnswer(true);
-        ASSERT_EQ(drv.Send(kAdjust3), 0);
+        ASSERT_EQ(sendReading(), 0);
         drv.read(cat(request(kAdjust3), frame(c.body)));
         EXPECT_FALSE(drv.Running()) << c.name;
         EXPECT_EQ(drv.lastError(), c.error) << c.name;
@@ -271,9 +272,7 @@ TEST_F(clsCmcQdx3DrvTest, CommandWithoutAnswerCompletesWhenWritten)
 
 TEST_F(clsCmcQdx3DrvTest, StrayEndByteLosesTheFrameBehindIt)
 {
-    drv.workMode(clsCmcQdx3Drv::ModeAdjust);
-    drv.waitAnswer(true);
-    drv.Send(kAdjust3);
+    sendReading();
     drv.read(request(kAdjust3));
     Bytes stray{0xFD, 0xEF, 0xEE, 0xE8};
     drv.read(cat(stray, frame(e8Body(3, 1))));
@@ -284,9 +283,7 @@ TEST_F(clsCmcQdx3DrvTest, StrayEndByteLosesTheFrameBehindIt)
 
 TEST_F(clsCmcQdx3DrvTest, AnAnswerLongerThanTheWindowIsIgnored)
 {
-    drv.workMode(clsCmcQdx3Drv::ModeAdjust);
-    drv.waitAnswer(true);
-    drv.Send(kAdjust3);
+    sendReading();
     drv.read(request(kAdjust3));
     Bytes longAnswer = e8Body(3, 1);
     longAnswer.resize(300, '0');
@@ -298,9 +295,7 @@ TEST_F(clsCmcQdx3DrvTest, AnAnswerLongerThanTheWindowIsIgnored)
 
 TEST_F(clsCmcQdx3DrvTest, LineErrorDropsThePartialFrame)
 {
-    drv.workMode(clsCmcQdx3Drv::ModeAdjust);
-    drv.waitAnswer(true);
-    drv.Send(kAdjust3);
+    sendReading();
     const Bytes answer = frame(e8Body(3, 1));
     drv.read(cat(request(kAdjust3), Bytes(answer.begin(), answer.begin() + 6)));
     drv.ClearRxBuffer();
