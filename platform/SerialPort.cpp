@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 
-namespace plat {
+namespace plat
+{
 
-namespace {
+namespace
+{
 SerialPortFactory& factory()
 {
     static SerialPortFactory f;
@@ -33,6 +35,9 @@ std::unique_ptr<SerialPort> openSerialPort(int port, const SerialSettings& setti
     return TermiosSerialPort::open(serialDevicePath(port), settings, error);
 }
 
-void setSerialPortFactory(SerialPortFactory f) { factory() = std::move(f); }
+void setSerialPortFactory(SerialPortFactory f)
+{
+    factory() = std::move(f);
+}
 
 } // namespace plat

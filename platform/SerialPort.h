@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-namespace plat {
+namespace plat
+{
 
 // Line settings of a serial device. Parity checking and the parity scheme are
 // separate: the programming programs may ask for checking without a scheme.
@@ -23,7 +24,8 @@ struct SerialSettings {
 
 // An open serial device. Nothing blocks: reads return what has arrived, writes
 // take what the device accepts now. Closing is destruction.
-class SerialPort {
+class SerialPort
+{
 public:
     virtual ~SerialPort() = default;
 

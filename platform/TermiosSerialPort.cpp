@@ -11,17 +11,19 @@
 #include <cerrno>
 #include <cstring>
 
-namespace plat {
+namespace plat
+{
 
-namespace {
+namespace
+{
 
 bool baudConstant(int baud, speed_t& out)
 {
     static const struct {
         int baud;
         speed_t code;
-    } table[] = {{300, B300},     {600, B600},       {1200, B1200},     {2400, B2400},
-                 {4800, B4800},   {9600, B9600},     {19200, B19200},   {38400, B38400},
+    } table[] = {{300, B300},     {600, B600},       {1200, B1200},    {2400, B2400},
+                 {4800, B4800},   {9600, B9600},     {19200, B19200},  {38400, B38400},
                  {57600, B57600}, {115200, B115200}, {230400, B230400}};
     for (const auto& e : table) {
         if (e.baud == baud) {
@@ -36,11 +38,20 @@ bool baudConstant(int baud, speed_t& out)
 bool sizeFlag(int bits, tcflag_t& out)
 {
     switch (bits) {
-    case 5: out = CS5; return true;
-    case 6: out = CS6; return true;
-    case 7: out = CS7; return true;
-    case 8: out = CS8; return true;
-    default: return false;
+    case 5:
+        out = CS5;
+        return true;
+    case 6:
+        out = CS6;
+        return true;
+    case 7:
+        out = CS7;
+        return true;
+    case 8:
+        out = CS8;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -77,8 +88,7 @@ std::string TermiosSerialPort::openErrorText(const std::string& path, int err)
     }
 }
 
-bool TermiosSerialPort::makeAttributes(const SerialSettings& s, struct termios& t,
-                                       std::string& why)
+bool TermiosSerialPort::makeAttributes(const SerialSettings& s, struct termios& t, std::string& why)
 {
     speed_t speed;
     if (!baudConstant(s.baud, speed)) {
@@ -99,14 +109,24 @@ bool TermiosSerialPort::makeAttributes(const SerialSettings& s, struct termios& 
 #endif
     t.c_cflag |= CLOCAL | CREAD | size;
     switch (s.parity) {
-    case SerialSettings::Parity::None: break;
-    case SerialSettings::Parity::Even: t.c_cflag |= PARENB; break;
-    case SerialSettings::Parity::Odd: t.c_cflag |= PARENB | PARODD; break;
+    case SerialSettings::Parity::None:
+        break;
+    case SerialSettings::Parity::Even:
+        t.c_cflag |= PARENB;
+        break;
+    case SerialSettings::Parity::Odd:
+        t.c_cflag |= PARENB | PARODD;
+        break;
 #ifdef CMSPAR
-    case SerialSettings::Parity::Mark: t.c_cflag |= PARENB | PARODD | CMSPAR; break;
-    case SerialSettings::Parity::Space: t.c_cflag |= PARENB | CMSPAR; break;
+    case SerialSettings::Parity::Mark:
+        t.c_cflag |= PARENB | PARODD | CMSPAR;
+        break;
+    case SerialSettings::Parity::Space:
+        t.c_cflag |= PARENB | CMSPAR;
+        break;
 #else
-    default: break;
+    default:
+        break;
 #endif
     }
     // A UART sends one and a half stop bits for CSTOPB with 5 data bits.
@@ -118,12 +138,12 @@ bool TermiosSerialPort::makeAttributes(const SerialSettings& s, struct termios& 
     return true;
 }
 
-std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& path,
-                                                           const SerialSettings& s,
-                                                           std::string& error)
+std::unique_ptr<TermiosSerialPort>
+TermiosSerialPort::open(const std::string& path, const SerialSettings& s, std::string& error)
 {
     const std::string head = "Cannot open serial device " + path + ": ";
-    struct termios t {};
+    struct termios t {
+    };
     std::string why;
     if (!makeAttributes(s, t, why)) { // checked before the device is touched
         error = head + why;
@@ -146,8 +166,7 @@ std::unique_ptr<TermiosSerialPort> TermiosSerialPort::open(const std::string& pa
     if (ioctl(fd, TIOCEXCL) != 0) return fail(std::string(std::strerror(errno)) + ".");
     std::unique_ptr<TermiosSerialPort> port(new TermiosSerialPort(fd, path));
 
-    if (tcgetattr(fd, &t) != 0 || !makeAttributes(s, t, why) ||
-        tcsetattr(fd, TCSANOW, &t) != 0) {
+    if (tcgetattr(fd, &t) != 0 || !makeAttributes(s, t, why) || tcsetattr(fd, TCSANOW, &t) != 0) {
         error = head + "the line settings were refused (" + std::strerror(errno) + ").";
         return nullptr;
     }
@@ -202,6 +221,9 @@ int TermiosSerialPort::outQueue()
     return n;
 }
 
-void TermiosSerialPort::purge() { tcflush(fd_, TCIOFLUSH); }
+void TermiosSerialPort::purge()
+{
+    tcflush(fd_, TCIOFLUSH);
+}
 
 } // namespace plat

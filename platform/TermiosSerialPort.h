@@ -3,16 +3,17 @@
 
 #include <termios.h>
 
-namespace plat {
+namespace plat
+{
 
 // Serial device over POSIX termios: raw mode, non-blocking, exclusive while open
 // (TIOCEXCL, and an flock so that even a privileged second opener is refused).
-class TermiosSerialPort : public SerialPort {
+class TermiosSerialPort : public SerialPort
+{
 public:
     // Opens `path`; null and a message in `error` when that fails.
-    static std::unique_ptr<TermiosSerialPort> open(const std::string& path,
-                                                   const SerialSettings& settings,
-                                                   std::string& error);
+    static std::unique_ptr<TermiosSerialPort>
+    open(const std::string& path, const SerialSettings& settings, std::string& error);
     ~TermiosSerialPort() override;
 
     int read(uint8_t* dst, int n) override;
@@ -28,8 +29,7 @@ public:
     // Raw-mode attributes for `settings` on top of `t`; false and the reason in
     // `why` when the device cannot do them. (A pseudo-terminal always reports
     // 8 data bits without parity, so this is where those are checked.)
-    static bool makeAttributes(const SerialSettings& settings, struct termios& t,
-                               std::string& why);
+    static bool makeAttributes(const SerialSettings& settings, struct termios& t, std::string& why);
 
 private:
     TermiosSerialPort(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}

@@ -17,7 +17,8 @@
 using plat::SerialSettings;
 using plat::TermiosSerialPort;
 
-namespace {
+namespace
+{
 
 // Reads from a non-blocking descriptor until n bytes came or a second passed.
 std::string readSome(int fd, size_t n)
@@ -68,7 +69,8 @@ TEST(TermiosSerialPort, MovesBytesBothWaysWithoutBlocking)
 
     // Every byte value passes unchanged (raw mode: no CR/LF mapping, no signals).
     std::string all;
-    for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
+    for (int i = 0; i < 256; ++i)
+        all.push_back(static_cast<char>(i));
     ASSERT_EQ(::write(pty.master(), all.data(), all.size()), 256);
     EXPECT_EQ(readPort(*port, 256), all);
 
@@ -120,7 +122,8 @@ TEST(TermiosSerialPort, BuildsRawAttributesForTheSettings)
         s.dataBits = c.bits;
         s.parity = c.parity;
         s.stopBits = c.stop;
-        struct termios t {};
+        struct termios t {
+        };
         t.c_lflag = ICANON | ECHO | ISIG;
         t.c_iflag = IXON | ICRNL;
         t.c_oflag = OPOST;
@@ -142,7 +145,8 @@ TEST(TermiosSerialPort, BuildsRawAttributesForTheSettings)
     }
     SerialSettings check;
     check.parityCheck = true;
-    struct termios t {};
+    struct termios t {
+    };
     std::string why;
     ASSERT_TRUE(plat::TermiosSerialPort::makeAttributes(check, t, why));
     EXPECT_NE(t.c_iflag & INPCK, 0u);

@@ -1,13 +1,15 @@
 #pragma once
 #include <string>
 
-namespace sim {
+namespace sim
+{
 
 // A pseudo-terminal pair. The master side plays the cable's far end; the slave
 // path is what a serial port opens. The pair keeps its own slave descriptor
 // open in raw mode, so the master never reads a hang-up between two opens of
 // the port and the port's line settings can be read from here.
-class Pty {
+class Pty
+{
 public:
     Pty();
     ~Pty();
