@@ -231,7 +231,7 @@ std::vector<uint8_t> SimRadio::dataFrame(int address, int count, int checksumErr
     std::vector<uint8_t> raw = {uint8_t(address >> 8), uint8_t(address), uint8_t(count)};
     for (int i = 0; i < count; ++i) {
         int a = address + i;
-        raw.push_back(a >= 0 && a < config_.imageSize ? image_[static_cast<size_t>(a)] : 0);
+        raw.push_back(a >= 0 && a < static_cast<int>(image_.size()) ? image_[size_t(a)] : 0);
     }
     uint8_t sum = 0;
     for (uint8_t b : raw)
@@ -274,6 +274,7 @@ bool SimRadio::read(const SimFrame&)
 
 bool SimRadio::writeRequest(const SimFrame&)
 {
+    written_.assign(image_.size(), false);
     writeFrames_ = 0;
     writeBad_ = false;
     goSent_ = 0;
@@ -307,7 +308,9 @@ bool SimRadio::data(const SimFrame& f)
         sum = static_cast<uint8_t>(sum + b);
     int address = raw[0] * 256 + raw[1];
     int count = raw[2];
-    if (sum != 0 || address + count > config_.imageSize) {
+    // Tests may swap the image for one of another size.
+    if (written_.size() != image_.size()) written_.assign(image_.size(), false);
+    if (sum != 0 || address + count > static_cast<int>(image_.size())) {
         writeBad_ = true;
         return true;
     }
