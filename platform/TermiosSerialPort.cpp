@@ -182,6 +182,9 @@ TermiosSerialPort::open(const std::string& path, const SerialSettings& s, std::s
 
 TermiosSerialPort::~TermiosSerialPort()
 {
+    // Unsent bytes are dropped: closing a line that never drains (a pulled
+    // cable) would otherwise wait for them.
+    tcflush(fd_, TCOFLUSH);
     // A pseudo-terminal keeps the exclusive flag after close; clear it first.
     ioctl(fd_, TIOCNXCL);
     flock(fd_, LOCK_UN);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "common/cmcCloneDrv.h"
 #include "common/cmcCloneFrame.h"
 #include "common/cmcEeprom.h"
+#include "common/cmcQdxFile.h"
 #include "platform/TimeSource.h"
 #include "tests/support/PtyRadio.h"
 #include "tests/support/SimRadio.h"
@@ -547,9 +550,21 @@ TEST(CloneDrvPty, IdentifyReadAndWriteOverARealPort)
     EXPECT_EQ(radio.image(), image);
 }
 
-TEST(CloneDrvPty, WorksWithTheSimradioProgram)
+TEST(CloneDrvPty, WorksWithTheSimradioProgramServingAFile)
 {
-    sim::SimRadioProcess radio({"--series", "1", "--fill", "counter", "--seconds", "60"});
+    // A clone image file for the program to serve.
+    const auto served = Pattern(8160, 7);
+    cmcEeprom file = Image(served);
+    char dir[] = "/tmp/prqx-simradioXXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string path = std::string(dir) + "/radio.qdx";
+    cmcQdxFile writer;
+    writer.SetImage(&file);
+    writer.SetModelCode(0x2727);
+    writer.SetMapRev(1);
+    ASSERT_EQ(writer.Save(path, kReadMap1), FileErr_None);
+
+    sim::SimRadioProcess radio({"--series", "1", "--image", path, "--seconds", "60"});
     if (!radio.ok()) GTEST_SKIP() << "simradio is not built beside the tests";
     setenv("PRQX_COM6", radio.path().c_str(), 1);
     const auto image = Pattern(8160, 29);
@@ -569,12 +584,12 @@ TEST(CloneDrvPty, WorksWithTheSimradioProgram)
         ASSERT_TRUE(RunReal(drv));
     }
     unsetenv("PRQX_COM6");
+    unlink(path.c_str());
+    rmdir(dir);
     EXPECT_EQ(id.result, CDrv_Ok);
     EXPECT_EQ(id.model, 0x2727);
     EXPECT_EQ(rd.result, CDrv_Ok);
-    ASSERT_EQ(rd.image.size(), 8160u);
-    EXPECT_EQ(rd.image[0], 0x27); // the header the program serves
-    EXPECT_EQ(rd.image[0x200], uint8_t(0x200 * 7 + 3));
+    EXPECT_EQ(rd.image, served);
     EXPECT_EQ(wr.result, CDrv_Ok);
     EXPECT_EQ(back.result, CDrv_Ok);
     EXPECT_EQ(back.image, image);

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "common/cmcEeprom.h"
+#include "common/cmcGTex.h"
+#include "common/cmcQdxFile.h"
 #include "tests/support/PtyRadio.h"
 #include "tests/support/SimRadio.h"
 
@@ -26,7 +29,8 @@ int usage()
     std::fprintf(stderr,
                  "usage: simradio [--series 1|2] [--model HEX] [--sub HEX] [--info HEX]\n"
                  "                [--echo on|off] [--go on|off] [--pacing PERIOD/PHASE|off]\n"
-                 "                [--fill zero|counter] [--fault NAME]... [--seconds N]\n"
+                 "                [--fill zero|counter] [--image FILE] [--fault NAME]...\n"
+                 "                [--seconds N]\n"
                  "faults:");
     for (const auto& n : sim::SimRadio::faultNames())
         std::fprintf(stderr, " %s", n.c_str());
@@ -43,6 +47,51 @@ bool parseHexBytes(const char* text, std::vector<uint8_t>& out)
     if (digits.size() % 2) return false;
     for (size_t i = 0; i < digits.size(); i += 2)
         out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return true;
+}
+
+// Reads a clone image file into the radio's memory; the file's codes and map
+// revision are taken as they are. False (and the reason on stderr) on failure.
+bool loadImage(const std::string& file, sim::SimRadio& radio)
+{
+    // Texts of the file reader's messages, which go to stderr here.
+    cmcGTex texts;
+    texts.SetArray({"#GI_Sys_AppTitle",
+                    "simradio",
+                    "#GI_Mess_FileErr_Headline",
+                    "The clone image file cannot be served.",
+                    "#GI_Mess_FileErr_FileOpen",
+                    "The file does not open.",
+                    "#GI_Mess_FileErr_FileAccess",
+                    "The file cannot be read.",
+                    "#GI_Mess_FileErr_Model",
+                    "Another model.",
+                    "#GI_Mess_FileErr_Extra",
+                    "Another sub-code.",
+                    "#GI_Mess_FileErr_MapRev",
+                    "Map revision refused.",
+                    "#GI_Mess_FileErr_Format",
+                    "Malformed line.",
+                    "#GI_Mess_FileErr_Coverage",
+                    "Addresses of the clone range are missing.",
+                    "#GI_Mess_FileErr_Data",
+                    "Data outside the clone range.",
+                    "#GI_Mess_FileErr_Newer",
+                    "Newer data.",
+                    "#End_Of_Ovl"});
+    gGTex = &texts;
+    const auto& c = radio.config();
+    cmcEeprom image;
+    image.SetSize(c.imageSize);
+    const dst_AdrRange map[] = {{0, c.lastAddress}, {1, 0}};
+    cmcQdxFile reader;
+    reader.SetImage(&image);
+    reader.SetMapRevCheck([](int) { return 1; });
+    reader.SetModelCheck([](int32_t, int32_t, int*) { return 1; });
+    const int result = reader.Load(file, map);
+    gGTex = nullptr;
+    if (result != FileErr_None) return false;
+    radio.image().assign(image.Data(), image.Data() + image.GetSize());
     return true;
 }
 
@@ -65,6 +114,7 @@ int main(int argc, char** argv)
         series == 1 ? sim::SimRadio::firstSeries() : sim::SimRadio::secondSeries();
     std::vector<sim::Fault> faults;
     bool counter = false;
+    std::string imageFile;
     double seconds = 0;
 
     for (int i = 1; i < argc; ++i) {
@@ -91,6 +141,8 @@ int main(int argc, char** argv)
         } else if (opt == "--fill") {
             counter = !std::strcmp(v, "counter");
             if (!counter && std::strcmp(v, "zero")) return usage();
+        } else if (opt == "--image") {
+            imageFile = v;
         } else if (opt == "--fault") {
             sim::Fault f;
             if (!sim::SimRadio::faultByName(v, f)) return usage();
@@ -105,18 +157,23 @@ int main(int argc, char** argv)
     sim::SimRadio radio(c);
     for (auto f : faults)
         radio.setFault(f);
-    auto& img = radio.image();
-    if (counter)
-        for (size_t a = 0; a < img.size(); ++a)
-            img[a] = static_cast<uint8_t>(a * 7 + 3);
-    // The image header a programming program checks after a read.
-    img[0] = series == 1 ? 0x27 : 0x25;
-    img[1] = series == 1 ? 0x21 : 0x26;
-    img[2] = 1;
-    for (int i = 0; i < 8; ++i)
-        img[size_t(0x100 + i)] = c.makerId[size_t(i)];
-    img[0x108] = static_cast<uint8_t>(series);
-    img[series == 1 ? 0x11CB : 0x0FE7] = 0; // current data, no lockout
+    if (!imageFile.empty()) {
+        if (!loadImage(imageFile, radio)) return 1;
+    } else {
+        auto& img = radio.image();
+        if (counter) {
+            for (size_t a = 0; a < img.size(); ++a)
+                img[a] = static_cast<uint8_t>(a * 7 + 3);
+        }
+        // The image header a programming program checks after a read.
+        img[0] = series == 1 ? 0x27 : 0x25;
+        img[1] = series == 1 ? 0x21 : 0x26;
+        img[2] = 1;
+        for (int i = 0; i < 8; ++i)
+            img[size_t(0x100 + i)] = c.makerId[size_t(i)];
+        img[0x108] = static_cast<uint8_t>(series);
+        img[series == 1 ? 0x11CB : 0x0FE7] = 0; // current data, no lockout
+    }
 
     sim::PtyRadio pty(radio);
     if (!pty.ok()) {
