@@ -394,37 +394,42 @@ void cmcCloneDrv::ScriptStep(int& next, bool& activity)
     if (!script_.empty() || port_.GetOutPending() > 0) next = state_;
 }
 
+int cmcCloneDrv::CollectByte(int b)
+{
+    if (b == 0xFE) { // a frame starts at the last FE before it
+        frame_.Clear();
+        frame_.AddByte(0xFE);
+        return kByteTaken;
+    }
+    if (frame_.Length() == 0) return kByteTaken; // outside a frame: dropped
+    if (b == 0xFD) return kFrameComplete;
+    frame_.AddByte(static_cast<uint8_t>(b));
+    return frame_.Length() > kMaxFrame ? kFrameTooLong : kByteTaken;
+}
+
 void cmcCloneDrv::ReceiveData(int& next, bool& activity)
 {
     next = state_;
     activity = false;
     movedBytes_ += ReadPort();
     while (receive_.Length() > 0) {
-        const int b = receive_.PopFront();
-        if (b == 0xFE) {
-            frame_.Clear();
-            frame_.AddByte(0xFE);
-        } else if (frame_.Length() == 0) {
-            // outside a frame
-        } else if (b == 0xFD) {
-            const int r = CheckFrame(frame_);
-            frame_.Clear();
-            if (r == CDrv_FrameStored) {
-                ++frameCount_;
-                activity = true;
-                continue;
-            }
-            result_->Result = r == CDrv_Ok && map_ ? CheckCoverage() : r;
+        const int e = CollectByte(receive_.PopFront());
+        if (e == kFrameTooLong) {
+            result_->Result = CDrv_Format;
             next = CDrvState_Drain;
             return;
-        } else {
-            frame_.AddByte(static_cast<uint8_t>(b));
-            if (frame_.Length() > kMaxFrame) {
-                result_->Result = CDrv_Format;
-                next = CDrvState_Drain;
-                return;
-            }
         }
+        if (e != kFrameComplete) continue;
+        const int r = CheckFrame(frame_);
+        frame_.Clear();
+        if (r == CDrv_FrameStored) {
+            ++frameCount_;
+            activity = true;
+            continue;
+        }
+        result_->Result = r == CDrv_Ok && map_ ? CheckCoverage() : r;
+        next = CDrvState_Drain;
+        return;
     }
 }
 
@@ -433,25 +438,17 @@ bool cmcCloneDrv::ReceiveFrame(cmcBuff& last)
     movedBytes_ += ReadPort();
     bool got = false;
     while (receive_.Length() > 0) {
-        const int b = receive_.PopFront();
-        if (b == 0xFE) {
-            frame_.Clear();
-            frame_.AddByte(0xFE);
-        } else if (frame_.Length() == 0) {
-            // outside a frame
-        } else if (b == 0xFD) {
+        const int e = CollectByte(receive_.PopFront());
+        if (e == kFrameComplete) {
             last.Assign(frame_);
-            frame_.Clear();
-            got = true;
+        } else if (e == kFrameTooLong) {
+            last.Clear();
+            last.AddByte(0); // malformed
         } else {
-            frame_.AddByte(static_cast<uint8_t>(b));
-            if (frame_.Length() > kMaxFrame) {
-                frame_.Clear();
-                last.Clear();
-                last.AddByte(0); // malformed
-                got = true;
-            }
+            continue;
         }
+        frame_.Clear();
+        got = true;
     }
     return got;
 }

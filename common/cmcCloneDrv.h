@@ -98,6 +98,9 @@ private:
     void ReceiveData(int& next, bool& activity);
     int ReadPort();
     void Send(const cmcBuff& bytes);
+    // Feeds one received byte into the frame buffer.
+    enum { kByteTaken, kFrameComplete, kFrameTooLong };
+    int CollectByte(int b);
     bool ReceiveFrame(cmcBuff& frame);
     int CheckFrame(const cmcBuff& frame);
     int StoreData(const uint8_t* body, int32_t chars);

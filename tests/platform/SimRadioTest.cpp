@@ -66,6 +66,20 @@ std::vector<Bytes> framesOf(const Bytes& out)
     return frames;
 }
 
+// What a real port receives within three seconds, until n bytes came.
+Bytes readAtLeast(plat::SerialPort& port, size_t n)
+{
+    Bytes got;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (got.size() < n && std::chrono::steady_clock::now() < end) {
+        uint8_t buf[512];
+        int k = port.read(buf, sizeof buf);
+        got.insert(got.end(), buf, buf + std::max(k, 0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return got;
+}
+
 Bytes talk(SimRadio& r, const Bytes& bytes, int baud = 9600)
 {
     r.receive(bytes.data(), bytes.size(), baud);
@@ -322,14 +336,7 @@ TEST(PtyRadio, AnswersARealPortAtTheSpeedItWasSet)
     ASSERT_TRUE(port) << error;
     radio.start();
     port->write(ident.data(), int(ident.size()));
-    Bytes got;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (got.size() < ident.size() + 62 && std::chrono::steady_clock::now() < end) {
-        uint8_t buf[512];
-        int n = port->read(buf, sizeof buf);
-        got.insert(got.end(), buf, buf + std::max(n, 0));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    Bytes got = readAtLeast(*port, ident.size() + 62);
     radio.stop();
     ASSERT_EQ(got.size(), ident.size() + 62);
     EXPECT_EQ(framesOf(Bytes(got.begin() + long(ident.size()), got.end())).size(), 1u);
@@ -345,14 +352,7 @@ TEST(SimRadioProgram, PrintsItsDeviceAndAnswers)
     ASSERT_TRUE(port) << error;
     Bytes ident = request(0xE0, {0x25, 0x27, 0, 0});
     port->write(ident.data(), int(ident.size()));
-    Bytes got;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (got.size() < ident.size() + 62 && std::chrono::steady_clock::now() < end) {
-        uint8_t buf[512];
-        int n = port->read(buf, sizeof buf);
-        got.insert(got.end(), buf, buf + std::max(n, 0));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    Bytes got = readAtLeast(*port, ident.size() + 62);
     port.reset();
     int status = radio.stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
