@@ -378,6 +378,31 @@ TEST_F(CloneDrvSim, ReadAcceptsFramesInAnyOrder)
     EXPECT_EQ(o.image, radio.image());
 }
 
+TEST_F(CloneDrvSim, CoverageIsCheckedAgainstTheMap)
+{
+    static const dst_AdrRange fromUser[] = {{0x0100, 0x1FDF}, {1, 0}};
+    static const dst_AdrRange twoRanges[] = {{0x1000, 0x1FDF}, {0x0000, 0x0FFF}, {1, 0}};
+    static const dst_AdrRange pastImage[] = {{0x0000, 0x1FFF}, {1, 0}};
+    struct Case {
+        const dst_AdrRange* map;
+        int code;
+    } cases[] = {
+        {fromUser, CDrv_Outside}, // the radio sent 0x0000-0x00FF as well
+        {twoRanges, CDrv_Ok},
+        {pastImage, CDrv_Ok}, // only the part inside the image can arrive
+        {nullptr, CDrv_Ok},   // no map, no check
+    };
+    for (const auto& c : cases) {
+        FirstSeries(false);
+        drv->SetScript("");
+        Outcome o;
+        ASSERT_TRUE(drv->Read(c.map, Done, &o));
+        Finish(o);
+        EXPECT_EQ(o.result, c.code);
+    }
+    EXPECT_FALSE(drv->FlushInput()); // the port is closed between jobs
+}
+
 TEST_F(CloneDrvSim, AJobIsRefusedWhileOneRuns)
 {
     FirstSeries(false);
