@@ -22,11 +22,10 @@ bool IsDecimalCode(uint8_t b)
     return (b >> 4) <= 9 && (b & 15) <= 9;
 }
 
+// Radio data frames carry uppercase digits only.
 int HexDigit(uint8_t c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return c >= 'a' && c <= 'f' ? -1 : cmcHexDigit(static_cast<char>(c));
 }
 
 } // namespace
