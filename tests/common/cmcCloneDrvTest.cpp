@@ -403,6 +403,23 @@ TEST_F(CloneDrvSim, CoverageIsCheckedAgainstTheMap)
     EXPECT_FALSE(drv->FlushInput()); // the port is closed between jobs
 }
 
+TEST_F(CloneDrvSim, LowerCaseDigitsInADataFrameAreMalformed)
+{
+    FirstSeries(false);
+    radio.image().assign(8160, 0xAB);
+    radio.addHandler(0xE2, [](SimRadio& r, const sim::SimFrame&) {
+        std::string body = cmcCloneFrame::DataBody(0, r.image().data(), 16);
+        for (char& ch : body)
+            ch = static_cast<char>(std::tolower(ch));
+        r.sendFrame(0xE4, std::vector<uint8_t>(body.begin(), body.end()));
+        return true;
+    });
+    Outcome o;
+    ASSERT_TRUE(drv->Read(kReadMap1, Done, &o));
+    Finish(o);
+    EXPECT_EQ(o.result, CDrv_Format);
+}
+
 TEST_F(CloneDrvSim, AJobIsRefusedWhileOneRuns)
 {
     FirstSeries(false);
