@@ -2,17 +2,22 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 std::string WithoutTrailingSlash(std::string path)
 {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 } // namespace
 
 cmcRecent::cmcRecent(int maximum) : maximum(maximum) {}
 
-void cmcRecent::Clear() { entries.clear(); }
+void cmcRecent::Clear()
+{
+    entries.clear();
+}
 
 int cmcRecent::GetCount()
 {
@@ -34,7 +39,10 @@ void cmcRecent::AddBottom(const std::string& path)
     Trim();
 }
 
-void cmcRecent::Remove(const std::string& path) { std::erase(entries, path); }
+void cmcRecent::Remove(const std::string& path)
+{
+    std::erase(entries, path);
+}
 
 std::string cmcRecent::GetPath(int i) const
 {

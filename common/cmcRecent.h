@@ -5,7 +5,8 @@
 // Recently used clone files, most recent first, at most a fixed number, no
 // two entries naming the same file. Linux file names are case-sensitive, so
 // paths are compared exactly.
-class cmcRecent {
+class cmcRecent
+{
 public:
     explicit cmcRecent(int maximum);
 

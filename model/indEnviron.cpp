@@ -7,7 +7,8 @@
 
 #include "platform/InstanceLock.h"
 
-namespace {
+namespace
+{
 constexpr int RecentCount = 10;
 
 // "Software\Velk\PR-52QX" -> organisation "Velk", application "PR-52QX".
@@ -40,7 +41,10 @@ std::string ReadText(QSettings& s, const QString& name)
     return v.toString().toStdString();
 }
 
-QString Text(const std::string& s) { return QString::fromStdString(s); }
+QString Text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 } // namespace
 
 indEnviron::indEnviron(const std::string& mutexName, const std::string& settingsKey,
@@ -99,9 +103,8 @@ std::unique_ptr<QSettings> indEnviron::OpenSettings(bool system) const
                                         system ? QSettings::SystemScope : QSettings::UserScope,
                                         organisation, application);
     } else {
-        s = std::make_unique<QSettings>(Text(root) + '/' + organisation + '/' + application +
-                                            ".ini",
-                                        QSettings::IniFormat);
+        s = std::make_unique<QSettings>(
+            Text(root) + '/' + organisation + '/' + application + ".ini", QSettings::IniFormat);
     }
     // The user's settings must not pick up machine-wide values.
     s->setFallbacksEnabled(false);
@@ -123,7 +126,8 @@ bool indEnviron::LoadUser()
     s->endGroup();
 
     s->beginGroup("Recent File List");
-    for (int i = 0; i < RecentCount; ++i) Recent->AddBottom(ReadText(*s, QString("Recent%1").arg(i)));
+    for (int i = 0; i < RecentCount; ++i)
+        Recent->AddBottom(ReadText(*s, QString("Recent%1").arg(i)));
     s->endGroup();
 
     s->beginGroup("View Option");

@@ -32,7 +32,8 @@ struct indEnvironSetup {
 // first instance of its series and, in the first instance only, loads the
 // user's settings at start and writes them back at exit. The settings are
 // plain fields that the rest of the program reads and changes directly.
-class indEnviron {
+class indEnviron
+{
 public:
     // Fixed validity marker of stored settings (value KVR).
     static constexpr int32_t MarkerValue = 0x52510102;

@@ -7,7 +7,8 @@
 // the process ends (the kernel drops it even after a crash, so no stale
 // lock survives). Each object opens the file itself, so a second lock in the
 // same process is refused like one in another process.
-class InstanceLock {
+class InstanceLock
+{
 public:
     // folder "" means the user's runtime folder (XDG_RUNTIME_DIR, else the
     // temporary folder).

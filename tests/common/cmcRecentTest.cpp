@@ -4,17 +4,20 @@
 
 #include "common/cmcRecent.h"
 
-namespace {
+namespace
+{
 std::vector<std::string> Entries(cmcRecent& r)
 {
     std::vector<std::string> out;
-    for (int i = 0; i < r.GetCount(); ++i) out.push_back(r.GetPath(i));
+    for (int i = 0; i < r.GetCount(); ++i)
+        out.push_back(r.GetPath(i));
     return out;
 }
 
 void Fill(cmcRecent& r, int n)
 {
-    for (int i = 0; i < n; ++i) r.AddBottom("/data/f" + std::to_string(i) + ".dat");
+    for (int i = 0; i < n; ++i)
+        r.AddBottom("/data/f" + std::to_string(i) + ".dat");
 }
 } // namespace
 
@@ -50,7 +53,7 @@ TEST(cmcRecent, PathsDifferingInCaseAreDifferentFiles)
     r.AddBottom("/data/y.dat");
     r.AddTop("/data/A.dat");
     EXPECT_EQ(Entries(r), (std::vector<std::string>{"/data/A.dat", "/data/x.dat", "/DATA/a.DAT",
-                                                   "/data/y.dat"}));
+                                                    "/data/y.dat"}));
     r.Remove("/data/a.dat");
     EXPECT_EQ(r.GetCount(), 4);
     r.Remove("/DATA/a.DAT");
@@ -87,7 +90,8 @@ TEST(cmcRecent, DisplayNames)
     };
     cmcRecent r(10);
     r.AddTop("/home/u/Data/A.dat");
-    for (const auto& c : cases) EXPECT_EQ(r.GetDispName(0, c.folder), c.expected) << c.folder;
+    for (const auto& c : cases)
+        EXPECT_EQ(r.GetDispName(0, c.folder), c.expected) << c.folder;
 
     r.AddBottom("/b.dat");
     r.AddBottom("/c.dat");

@@ -7,8 +7,10 @@
 
 #include "model/indEnviron.h"
 
-namespace {
-class indEnvironTest : public ::testing::Test {
+namespace
+{
+class indEnvironTest : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
     indEnvironSetup setup;
@@ -23,10 +25,7 @@ protected:
         setup.screenHeight = 1080;
     }
 
-    QString App() const
-    {
-        return QString::fromStdString(indSettingsKey).section('\\', 2);
-    }
+    QString App() const { return QString::fromStdString(indSettingsKey).section('\\', 2); }
     QString UserFile() const
     {
         return QString::fromStdString(setup.userRoot) + "/Velk/" + App() + ".ini";
@@ -180,11 +179,16 @@ TEST_F(indEnvironTest, StoredValuesComeBackAndAreLimited)
 TEST_F(indEnvironTest, AMissingOrNonNumericIntegerMeansDefaultsButOwnerStillRead)
 {
     WriteOwner();
-    const char* keys[] = {"Global/KVR",          "Global/ComPort",
-                          "Global/ComSpeedHigh", "View Option/FontSize Percentage",
-                          "View Option/Toolbar Visible", "Window Position/Left",
-                          "Window Position/Top", "Window Position/Width",
-                          "Window Position/Height", "Window Position/SplitterV",
+    const char* keys[] = {"Global/KVR",
+                          "Global/ComPort",
+                          "Global/ComSpeedHigh",
+                          "View Option/FontSize Percentage",
+                          "View Option/Toolbar Visible",
+                          "Window Position/Left",
+                          "Window Position/Top",
+                          "Window Position/Width",
+                          "Window Position/Height",
+                          "Window Position/SplitterV",
                           "Setup/ModelType"};
     for (const char* key : keys) {
         for (bool remove : {true, false}) {

@@ -7,7 +7,8 @@
 
 #include "platform/InstanceLock.h"
 
-namespace {
+namespace
+{
 const char* kFirst = "Velk PR-52QX APP Exclusive Mutex";
 const char* kSecond = "Velk PR-5200QX APP Exclusive Mutex";
 
