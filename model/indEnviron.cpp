@@ -7,6 +7,8 @@
 
 #include "platform/InstanceLock.h"
 
+indEnviron* gEnviron = nullptr;
+
 namespace
 {
 constexpr int RecentCount = 10;

@@ -73,3 +73,6 @@ private:
     int FirstInstance = 0;
     std::unique_ptr<InstanceLock> Mutex;
 };
+
+// The program's environment, created first of all globals in main().
+extern indEnviron* gEnviron;
