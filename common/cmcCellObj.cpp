@@ -15,18 +15,13 @@ bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 // Decimal number at the front of text, as the C library reads one: leading
 // blanks, an optional sign, digits; 0 without digits.
 int32_t Decimal(std::string_view text)
 {
+    text = cmcSkipBlanks(text);
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     int64_t v = 0;
@@ -288,8 +283,7 @@ void cmcCellObj::ParseOption(std::string_view option)
         if (StartsWith(tail, "++")) {
             ++v;
         } else {
-            while (!tail.empty() && IsBlank(tail.front()))
-                tail.remove_prefix(1);
+            tail = cmcSkipBlanks(tail);
             if (StartsWith(tail, "=")) v = Decimal(tail.substr(1));
         }
     } else if (StartsWith(option, "ImageIndex")) {
@@ -389,8 +383,7 @@ void cmcCellObj::ParseDispText(std::string_view text)
             size_t used = 0;
             int64_t v = ChRef(expr, used);
             expr.remove_prefix(used);
-            while (!expr.empty() && IsBlank(expr.front()))
-                expr.remove_prefix(1);
+            expr = cmcSkipBlanks(expr);
             if (StartsWith(expr, "+")) v += Decimal(expr.substr(1));
             char number[24];
             std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(v));
