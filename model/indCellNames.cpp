@@ -95,3 +95,8 @@ int32_t indKindOfCategory(int32_t category)
         cmcFatal("Unknown Cell Category. (" + std::to_string(category) + ")");
     return kCategoryKind[category];
 }
+
+int indIsNotArrowKey(int32_t key)
+{
+    return key == 0x2500 || key == 0x2600 || key == 0x2700 || key == 0x2800 ? 0 : 1;
+}

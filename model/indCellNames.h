@@ -22,3 +22,7 @@ std::string indCellNameOf(int32_t cellId);
 // Kind of row record (datChKind, 0 none) that the cells of a category edit;
 // a category outside 0..CT_Count ends the program.
 int32_t indKindOfCategory(int32_t category);
+
+// 0 for the four arrow keys as sheets send them (virtual-key code shifted
+// left by 8: 0x2500 left, 0x2600 up, 0x2700 right, 0x2800 down), else 1.
+int indIsNotArrowKey(int32_t key);

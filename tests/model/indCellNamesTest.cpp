@@ -142,3 +142,13 @@ TEST_F(indCellNamesTest, UnknownNamesEndTheProgram)
             indCellIdOf(name), ::testing::ExitedWithCode(3),
             ::testing::EndsWith("Cannot use the specified cell.\n'" + std::string(name) + "'\n"));
 }
+
+TEST(indIsNotArrowKey, OnlyTheShiftedArrowCodesAreArrows)
+{
+    const struct {
+        int32_t key;
+        int expected;
+    } cases[] = {{0x2500, 0}, {0x2600, 0}, {0x2700, 0}, {0x2800, 0}, {37, 1},
+                 {0x2400, 1}, {0x2900, 1}, {13, 1},     {0, 1}};
+    for (const auto& c : cases) EXPECT_EQ(indIsNotArrowKey(c.key), c.expected) << c.key;
+}
