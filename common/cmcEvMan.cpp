@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/cmcCellObj.h"
 #include "common/cmcTask.h"
 
 cmcEvMan* gEvMan = nullptr;
@@ -156,6 +157,14 @@ void cmcEvMan::Answer(int32_t value1, int32_t value2, const void* data, uint32_t
 void cmcEvMan::AnswerData(const void* data, uint32_t length)
 {
     Answer(0, 0, data, length);
+}
+
+void cmcEvMan::AnswerCell(const cmcCellObj& cell)
+{
+    cmcEvAns* a = OpenAnswer();
+    if (!a) return;
+    a->Cell = std::make_unique<cmcCellObj>();
+    a->Cell->Assign(cell);
 }
 
 void cmcEvMan::Issue(uint8_t type, uint8_t mode, intptr_t param1, int32_t param2, const void* data,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class cmcCellObj;
 class cmcTask;
 
 // Event type numbers.
@@ -75,6 +76,8 @@ public:
     int32_t Value1 = 0;
     int32_t Value2 = 0;
     std::vector<uint8_t> Data;
+    // An answered cell travels as the answer's own deep copy.
+    std::unique_ptr<cmcCellObj> Cell;
 
 private:
     friend class cmcEvMan;
@@ -122,6 +125,8 @@ public:
     // Called by a listener during a query.
     void Answer(int32_t value1, int32_t value2, const void* data, uint32_t length);
     void AnswerData(const void* data, uint32_t length);
+    // Answers with a deep copy of the cell (values 0, 0).
+    void AnswerCell(const cmcCellObj& cell);
 
     // One delivery pass of the posted events (the task's work).
     void Dispatch();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 
+#include "common/cmcCellObj.h"
 #include "common/cmcEvMan.h"
 #include "platform/TimeSource.h"
 
@@ -262,4 +263,35 @@ TEST_F(cmcEvManTest, DestructionDropsQueuedEventsUndelivered)
     ev.reset();
     clock.Advance(50);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(cmcEvManTest, AnAnsweredCellIsTheAnswersOwnDeepCopy)
+{
+    auto current = std::make_unique<cmcCellObj>();
+    current->Category = 14;
+    current->CellId = 5;
+    current->Index = 3;
+    current->SetDispText("145.500");
+    current->RefText = "ref";
+    current->PopupMenu = "Fix_PMenu_Row";
+    current->Font = std::make_unique<cmcFont>();
+    current->Font->name = "Sheet Face";
+    Ear sheet = MakeEar("S");
+    sheet.act = [&](const dst_EvMan_Event& e) {
+        if (e.Type == EV_QueryCell) ev->AnswerCell(*current);
+    };
+    Listen(sheet);
+    cmcEvAns* a = ev->Query(EV_QueryCell, 0, 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->Cell, nullptr);
+    EXPECT_NE(a->Cell.get(), current.get());
+    current.reset(); // the sheet closes while the menu still holds the answer
+    EXPECT_EQ(a->Cell->Category, 14);
+    EXPECT_EQ(a->Cell->CellId, 5);
+    EXPECT_EQ(a->Cell->Index, 3);
+    EXPECT_EQ(a->Cell->GetDispText(), "145.500");
+    EXPECT_EQ(a->Cell->RefText, "ref");
+    EXPECT_EQ(a->Cell->PopupMenu, "Fix_PMenu_Row");
+    ASSERT_NE(a->Cell->Font, nullptr);
+    EXPECT_EQ(a->Cell->Font->name, "Sheet Face");
 }

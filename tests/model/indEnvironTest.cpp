@@ -5,6 +5,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "model/indEnviron.h"
 
 namespace
@@ -33,6 +36,22 @@ protected:
     QString SystemFile() const
     {
         return QString::fromStdString(setup.systemRoot) + "/Velk/" + App() + ".ini";
+    }
+
+    // IsFirstInstance of an environment made in another process.
+    int FirstInChild(const std::string& mutex)
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            auto e = Make(mutex);
+            const int first = e->IsFirstInstance();
+            e->Marker = 0; // a child never writes
+            e.reset();
+            _exit(first);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     std::unique_ptr<indEnviron> Make(const std::string& mutex = indMutexName)
@@ -272,6 +291,7 @@ TEST_F(indEnvironTest, OnlyTheFirstInstanceReadsAndWrites)
     auto first = Make();
     ASSERT_EQ(first->IsFirstInstance(), 1);
     EXPECT_EQ(first->ComPort, 3);
+    EXPECT_EQ(FirstInChild(indMutexName), 0);
     {
         auto second = Make();
         EXPECT_EQ(second->IsFirstInstance(), 0);
@@ -288,6 +308,7 @@ TEST_F(indEnvironTest, OnlyTheFirstInstanceReadsAndWrites)
                             ? "Velk PR-5200QX APP Exclusive Mutex"
                             : "Velk PR-52QX APP Exclusive Mutex";
     EXPECT_EQ(Make(other)->IsFirstInstance(), 1);
+    EXPECT_EQ(FirstInChild(other), 1);
 
     first->ComPort = 4;
     first.reset();
