@@ -9,7 +9,7 @@ namespace
 {
 const datChLayout& L()
 {
-    return datChLayoutOfSeries();
+    return gDatChLayout;
 }
 
 bool IsKnownKind(uint8_t kind)

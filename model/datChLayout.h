@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+inline constexpr int32_t datChNoCount = -1;         // countAdr of a fixed table
+inline constexpr int32_t datChNoSplit = 0x7FFFFFFF; // split of a table in one piece
+
 // Where the rows of one record kind lie in the memory image.
 struct datChPlace {
     // Row limits; flags bit 0: the row clipboard commands apply.
@@ -29,4 +32,6 @@ struct datChLayout {
     uint32_t txFreqMask;    // bits of a stored transmit frequency that count
 };
 
-const datChLayout& datChLayoutOfSeries();
+// Defined once per series: model/datChLayout.cpp for the first,
+// model/series2/datChLayout.cpp for the second.
+extern const datChLayout gDatChLayout;

@@ -711,3 +711,14 @@ TEST(datCh, FirstSeriesTablesAreContinuous)
     EXPECT_EQ(datChTextWidth, 8);
 }
 #endif
+
+TEST(datChDeath, ImageSmallerThanTheLayoutIsFatal)
+{
+    cmcEeprom image;
+    image.SetSize(0x0100); // the protected area alone
+    datCh rec(&image);
+    EXPECT_EXIT(rec.Load(CHK_Scrm, 0), ::testing::ExitedWithCode(3),
+                "Out of EEPROM image address \\(GetByte\\)\\.");
+    EXPECT_EXIT(rec.Store(CHK_Scrm, 0), ::testing::ExitedWithCode(3),
+                "Out of EEPROM image address \\(SetByte\\)\\.");
+}
