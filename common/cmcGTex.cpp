@@ -1,0 +1,3 @@
+#include "common/cmcGTex.h"
+
+cmcGTex* gGTex = nullptr;

@@ -1,0 +1,3 @@
+#include "common/cmcHash.h"
+
+cmcHash::cmcHash(uint32_t buckets) : cmcHashTable(buckets, "Overlapped Hash table.") {}

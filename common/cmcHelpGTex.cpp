@@ -1,0 +1,3 @@
+#include "common/cmcHelpGTex.h"
+
+cmcHelpGTex* gHelpGTex = nullptr;
