@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/cmcFatal.h"
+#include "common/cmcTextLine.h"
 
 cmcGTexBase::cmcGTexBase() : newest_(index_.end()) {}
 
@@ -49,7 +50,7 @@ bool cmcGTexBase::Seek(long position)
 }
 
 // One physical line: the array element with a line feed, or the file's next
-// line. CR LF counts as a line feed, so files from either system read alike.
+// line.
 bool cmcGTexBase::ReadFromSource()
 {
     if (kind_ == GTexSrc_Array) {
@@ -58,15 +59,10 @@ bool cmcGTexBase::ReadFromSource()
         if (lineBuf_.size() > kLineMax - 1) lineBuf_.resize(kLineMax - 1);
         ++position_;
     } else {
-        char buf[kLineMax + 1];
         if (std::fseek(file_.get(), position_, SEEK_SET) != 0) return false;
-        if (!std::fgets(buf, kLineMax, file_.get())) return false;
-        long after = std::ftell(file_.get());
+        if (!cmcReadTextLine(file_.get(), lineBuf_, kLineMax - 1)) return false;
+        const long after = std::ftell(file_.get());
         if (after < 0) return false;
-        lineBuf_ = buf;
-        if (lineBuf_.size() >= 2 && lineBuf_.compare(lineBuf_.size() - 2, 2, "\r\n") == 0) {
-            lineBuf_.erase(lineBuf_.size() - 2, 1);
-        }
         position_ = after;
     }
     ++linesRead_;

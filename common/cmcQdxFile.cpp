@@ -8,23 +8,17 @@
 #include <filesystem>
 
 #include "common/cmcGTex.h"
+#include "common/cmcStrUtil.h"
+#include "common/cmcTextLine.h"
 #include "platform/MessageService.h"
 
 namespace
 {
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 int HexField(const std::string& s, size_t pos, size_t digits)
 {
     int v = 0;
     for (size_t i = 0; i < digits; ++i)
-        v = v * 16 + HexValue(s[pos + i]);
+        v = v * 16 + cmcHexDigit(s[pos + i]);
     return v;
 }
 
@@ -37,18 +31,6 @@ int32_t Decimal(const char* p)
     for (; *p >= '0' && *p <= '9'; ++p)
         v = std::min<long long>(v * 10 + (*p - '0'), INT32_MAX);
     return static_cast<int32_t>(negative ? -v : v);
-}
-
-// One line of at most maxChars characters, its CR LF read as LF.
-bool ReadTextLine(std::FILE* f, std::string& line, int maxChars)
-{
-    std::vector<char> buf(maxChars + 1);
-    if (!std::fgets(buf.data(), maxChars + 1, f)) return false;
-    line = buf.data();
-    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) {
-        line.erase(line.size() - 2, 1);
-    }
-    return true;
 }
 
 // Message text of each result code, by code.
@@ -205,7 +187,7 @@ int cmcQdxFile::Load(const std::string& fileName, const dst_AdrRange* map)
 int cmcQdxFile::Read(std::FILE* f, const dst_AdrRange* map)
 {
     std::string line;
-    if (!ReadTextLine(f, line, kLineMax) || line.size() != 9 || line[8] != '\n') {
+    if (!cmcReadTextLine(f, line, kLineMax) || line.size() != 9 || line[8] != '\n') {
         return FileErr_Format;
     }
     int32_t words[2] = {0, 0};
@@ -224,7 +206,7 @@ int cmcQdxFile::Read(std::FILE* f, const dst_AdrRange* map)
     }
 
     bool firstData = true;
-    while (ReadTextLine(f, line, kLineMax)) {
+    while (cmcReadTextLine(f, line, kLineMax)) {
         if (line[0] == '#') {
             if (line.compare(0, 8, "#MapRev=") == 0) mapRev_ = Decimal(line.c_str() + 8);
             continue;
@@ -244,7 +226,7 @@ int cmcQdxFile::Read(std::FILE* f, const dst_AdrRange* map)
 int cmcQdxFile::ParseLine(const std::string& line)
 {
     if (line.size() < 8 || line.size() > 516) return FileErr_Format;
-    if (!std::all_of(line.begin(), line.end(), [](char c) { return HexValue(c) >= 0; })) {
+    if (!std::all_of(line.begin(), line.end(), [](char c) { return cmcHexDigit(c) >= 0; })) {
         return FileErr_Format;
     }
     const int32_t adr = HexField(line, 0, 4);

@@ -10,18 +10,19 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 } // namespace
 
 bool cmcIsLeadByte(unsigned char)
 {
     return false;
+}
+
+int cmcHexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 std::optional<std::string> cmcStrFieldAny(std::string_view text, std::string_view separators, int n)
@@ -119,7 +120,7 @@ cmcBuff cmcHexStrToBuff(std::string_view text)
     cmcBuff out;
     int high = -1;
     for (char c : text) {
-        const int d = HexDigit(c);
+        const int d = cmcHexDigit(c);
         if (d < 0) continue;
         if (high < 0) {
             high = d;

@@ -34,6 +34,9 @@ std::string cmcStrDup(const char* text);
 // The first n characters of the text (fewer when it is shorter); null gives "".
 std::string cmcStrNDup(const char* text, int n);
 
+// Value of a hexadecimal digit (0-9, a-f, A-F), else -1.
+int cmcHexDigit(char c);
+
 // Hexadecimal digits two to a byte, high nibble first; other characters are
 // skipped and a lone last digit becomes the high nibble of a last byte.
 cmcBuff cmcHexStrToBuff(std::string_view text);

@@ -13,6 +13,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Death tests fork; the thread-safe style re-runs the binary for each one.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Tests never need a display, also when listed by ctest before they run.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApp app(argc, argv);
     return RUN_ALL_TESTS();
 }
