@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "common/cmcCellObj.h"
+#include "common/cmcGTex.h"
+
+#include "common/cmcCellObj.h"
+#include "common/cmcGTex.h"
+
 namespace fs = std::filesystem;
 
 namespace
@@ -168,6 +174,47 @@ TEST_F(OverlayKeys, SharedCellAttributesReferredToExist)
                     << "CellModel_" << (*m)[1] << " used in " << name;
         }
     }
+}
+
+// The layouts the main window builds from, parsed as the views parse them: a
+// cell or category name unknown to this series would end the program.
+TEST_F(OverlayKeys, LayoutsOfTheMainWindowParseWithThisSeriesCellNames)
+{
+    cmcGTex table;
+    table.SetFile((dir / kTextOverlay).string());
+    cmcGTex* const saved = gGTex;
+    gGTex = &table;
+    struct Layout {
+        const char* name;
+        bool depthMarked; // "  +item" lines of menus and the tree
+    };
+    for (const Layout& l : {Layout{"GI_Menu_Main", true}, Layout{"GI_Tree_Main", true},
+                            Layout{"GI_ToolBar_Main", false}, Layout{"GI_PMenu_NoItem", true}}) {
+        cmcCellObj basic;
+        basic.Parse(table.GetText(std::string(l.name) + "_BasicCell", 0), nullptr, nullptr);
+        const std::vector<std::string>& body = text.at(std::string(l.name) + "_Body");
+        EXPECT_FALSE(body.empty()) << l.name;
+        for (const std::string& line : body) {
+            const size_t plus = line.find('+');
+            if (l.depthMarked) {
+                EXPECT_NE(plus, std::string::npos) << l.name << ": " << line;
+            }
+            cmcCellObj cell;
+            cell.Parse(l.depthMarked && plus != std::string::npos ? line.substr(plus + 1) : line,
+                       nullptr, &basic);
+            EXPECT_FALSE(cell.GetDispText().empty()) << l.name << ": " << line;
+        }
+    }
+    // Check cells name the tree nodes they mark.
+    for (const std::string& line : text.at("GI_WarningCheckList")) {
+        cmcCellObj cell;
+        cell.Parse(line, nullptr, nullptr);
+        EXPECT_FALSE(cell.RefText.empty()) << line;
+    }
+    cmcCellObj form;
+    form.Parse(table.GetText("GI_Form_Main_BasicCell", 0), nullptr, nullptr);
+    EXPECT_NE(form.Font, nullptr);
+    gGTex = saved;
 }
 
 } // namespace
