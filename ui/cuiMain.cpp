@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiStatusBar.h"
+#include "ui/cuiTree.h"
 
 namespace
 {
@@ -145,6 +147,7 @@ cuiMain::~cuiMain()
     }
     cmcTask::Dispose(Task);
     gEvMan->RemoveHandler<&cuiMain::OnEvent>(this);
+    DeleteTree();
     SheetHistory.clear();
     delete DelayedCheck;
 }
@@ -233,8 +236,22 @@ void cuiMain::CreateUI(QMainWindow* form, cuiImageList* treeImages, cuiImageList
 
 void cuiMain::BuildTree()
 {
+    DeleteTree();
+    if (TreePanelWidget) {
+        Tree = new cuiTree(TreePanelWidget, gGTex, "GI_Tree_Main", TreeImages);
+        TreeView = Tree->View();
+        TreeView->hide();
+        TreePanelWidget->layout()->addWidget(TreeView);
+        Tree->Build();
+        // Collapsed nodes show the marks of the nodes below them.
+        QObject::connect(TreeView, &QTreeWidget::itemExpanded, TreeView,
+                         [this] { CheckData(nullptr, nullptr); });
+        QObject::connect(TreeView, &QTreeWidget::itemCollapsed, TreeView,
+                         [this] { CheckData(nullptr, nullptr); });
+    }
     CheckData(nullptr, nullptr);
     CloseSheet();
+    if (TreeView) TreeView->show();
     gEvMan->Send(EV_ImageChanged, 0, 0);
     if (TreeView && TreeView->topLevelItemCount() > 0)
         TreeView->setCurrentItem(TreeView->topLevelItem(0));
@@ -552,10 +569,18 @@ bool cuiMain::FormCloseQuery()
     return true;
 }
 
+void cuiMain::DeleteTree()
+{
+    delete Tree;
+    Tree = nullptr;
+    TreeView = nullptr;
+}
+
 void cuiMain::FormClose()
 {
     Task->Run(-1);
     CloseSheet();
+    DeleteTree();
     MainForm = nullptr;
 }
 

@@ -26,6 +26,7 @@ class cmcTick;
 class cuiImageList;
 class cuiSheet;
 class cuiStatusBar;
+class cuiTree;
 struct dst_CDrv_Result;
 struct dst_EvMan_Event;
 
@@ -145,6 +146,7 @@ public:
     QColor StatusBackColor;
     std::string StatusText;
     cuiSheet* CurrentSheet = nullptr;
+    cuiTree* Tree = nullptr;
     QTreeWidget* TreeView = nullptr; // the tree's view while a tree exists
     std::string DataFolder;
     std::string FileName;
@@ -173,6 +175,8 @@ protected:
     QPointer<QObject> StatusBarGuard;
 
 private:
+    void DeleteTree();
+
     std::string ProgramShortName;
     cmcTick* DelayedCheck = nullptr;
     std::list<dst_SheetHistory> SheetHistory;

@@ -211,13 +211,14 @@ TEST_F(indMainTest, ImageChangedRemovesTheNodesOfOtherModelTypesAndOfTheMakerMod
         {indModelMpt, 1, {"Identity", "Maker", "Maker Settings", "Five-Digit Dialling", "Timers"}},
     };
     Start();
+    QTreeWidget* const real = gMain->TreeView;
     for (const Case& c : cases) {
         FlaggedTree tree;
         gEnviron->ModelType = static_cast<uint8_t>(c.type);
         gMain->MakerMode = c.maker;
         gMain->TreeView = &tree.view;
         gEvMan->Send(EV_ImageChanged, 0, 0);
-        gMain->TreeView = nullptr;
+        gMain->TreeView = real;
         EXPECT_EQ(tree.Names(), c.kept) << "type " << c.type << " maker " << c.maker;
     }
 }
@@ -225,6 +226,7 @@ TEST_F(indMainTest, ImageChangedRemovesTheNodesOfOtherModelTypesAndOfTheMakerMod
 TEST_F(indMainTest, SelectionLeavesADeletedNodeForALaterOne)
 {
     Start();
+    QTreeWidget* const real = gMain->TreeView;
     FlaggedTree tree;
     gEnviron->ModelType = indModelMpt;
     tree.view.setCurrentItem(tree.Find("Identity"));
@@ -236,23 +238,37 @@ TEST_F(indMainTest, SelectionLeavesADeletedNodeForALaterOne)
     other.view.setCurrentItem(other.Find("Fleet Plan"));
     gMain->TreeView = &other.view;
     gEvMan->Send(EV_ImageChanged, 0, 0);
-    gMain->TreeView = nullptr;
+    gMain->TreeView = real;
     ASSERT_NE(other.view.currentItem(), nullptr);
     EXPECT_NE(other.view.currentItem()->text(0), "Fleet Plan");
 }
 
-TEST_F(indMainTest, RootNodeShowsTheModelName)
+// The shipped tree: the root names the model type, and each type keeps its own nodes.
+TEST_F(indMainTest, ShippedTreeFollowsTheModelType)
 {
     Store([](indEnviron& e) { e.ModelType = indModelCps; });
     Start();
-    FlaggedTree tree;
-    tree.view.topLevelItem(0)->setText(0, "PR-52QX ");
-    gMain->TreeView = &tree.view;
-    gMain->BuildTree();
-    gMain->TreeView = nullptr;
-    EXPECT_EQ(tree.view.topLevelItem(0)->text(0).toStdString(),
-              "PR-52QX " + gGTex->GetText("GI_AppInd_Model", indModelCps));
-    EXPECT_EQ(tree.view.currentItem(), tree.view.topLevelItem(0));
+    auto names = [] {
+        QStringList list;
+        for (QTreeWidgetItemIterator it(gMain->TreeView); *it; ++it)
+            list << (*it)->text(0);
+        return list;
+    };
+    ASSERT_NE(gMain->TreeView, nullptr);
+    const QTreeWidgetItem* root = gMain->TreeView->topLevelItem(0);
+    EXPECT_TRUE(root->text(0).endsWith(
+        QString::fromStdString(" " + gGTex->GetText("GI_AppInd_Model", indModelCps))));
+    EXPECT_EQ(gMain->TreeView->currentItem(), root);
+    EXPECT_TRUE(names().contains("Fleet Plan"));
+    EXPECT_FALSE(names().contains("Five-Digit Dialling"));
+    EXPECT_FALSE(names().contains("Maker Settings"));
+
+    boxes.answers.push_back(plat::IdOk);
+    gMain->ChangeModel(indModelMpt, 1);
+    EXPECT_TRUE(gMain->TreeView->topLevelItem(0)->text(0).endsWith(
+        QString::fromStdString(" " + gGTex->GetText("GI_AppInd_Model", indModelMpt))));
+    EXPECT_FALSE(names().contains("Fleet Plan"));
+    EXPECT_TRUE(names().contains("Five-Digit Dialling"));
 }
 
 } // namespace
