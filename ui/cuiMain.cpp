@@ -439,6 +439,9 @@ int cuiMain::FindHistory(const std::string& name, int32_t* col, int32_t* row, in
 void cuiMain::OpenSelectedSheet()
 {
     if (!MainForm || !MainForm->isVisible()) return;
+    // With a tree, the selected node's cell opens its sheet on Enter from
+    // the cell dispatcher.
+    if (Tree) return;
     if (!SheetHistory.empty()) OpenSheet(SheetHistory.front().SheetName);
 }
 

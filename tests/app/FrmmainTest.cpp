@@ -13,6 +13,7 @@
 #include "common/cmcGTex.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiStatusBar.h"
+#include "ui/cuiWindowPlace.h"
 
 namespace
 {
@@ -109,6 +110,14 @@ TEST_F(TForm1Test, MissingOverlayEndsTheProgramBeforeAnyWindow)
     cuiMain::SetProgramFolder(folder.path().toStdString());
     EXPECT_EXIT(frmmainCreateGlobals(setup), ::testing::ExitedWithCode(3),
                 "The index 'GI_PCG_Seg_Data' was not found.");
+}
+
+TEST_F(TForm1Test, BoundsSavedOutsideTheScreenAreBroughtBack)
+{
+    StoreBounds(5000, 5000, 500, 300);
+    Start();
+    const QRect area = cuiWorkArea(*form);
+    EXPECT_EQ(form->geometry(), QRect(area.right() + 1 - 16, area.bottom() + 1 - 16, 500, 300));
 }
 
 TEST_F(TForm1Test, ExitWritesTheWindowPlacementToTheSettings)
