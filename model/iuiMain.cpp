@@ -7,6 +7,7 @@
 #include "common/cmcGTex.h"
 #include "common/cmcQdxFile.h"
 #include "model/indEnviron.h"
+#include "model/iuiCellHost.h"
 #include "model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiStatusBar.h"
@@ -17,10 +18,12 @@ indMain::indMain() : cuiMain(indShortName, indImageSize)
     InitModelInfo();
     CloneWritePhase = 0;
     gEvMan->AddHandler<&indMain::OnImageChanged>(this);
+    iuiInstallCellHost();
 }
 
 indMain::~indMain()
 {
+    iuiRemoveCellHost();
     gEvMan->RemoveHandler<&indMain::OnImageChanged>(this);
 }
 

@@ -24,6 +24,7 @@
 #include "common/cmcQdxFile.h"
 #include "common/cmcTask.h"
 #include "common/cmcTick.h"
+#include "model/indActiveCell.h"
 #include "model/indEnviron.h"
 #include "platform/MessageService.h"
 #include "ui/cuiFontColor.h"
@@ -148,6 +149,7 @@ cuiMain::~cuiMain()
     cmcTask::Dispose(Task);
     gEvMan->RemoveHandler<&cuiMain::OnEvent>(this);
     DeleteTree();
+    DeleteMenus();
     SheetHistory.clear();
     delete DelayedCheck;
 }
@@ -178,6 +180,7 @@ void cuiMain::CreateUI(QMainWindow* form, cuiImageList* treeImages, cuiImageList
     ToolImages = toolImages;
 
     form->menuBar()->setNativeMenuBar(false);
+    CreateMenus();
     gEvMan->Send(EV_ToolBarToggled, 0, 0);
 
     auto makePanel = [](QWidget* parent) {
@@ -243,6 +246,7 @@ void cuiMain::BuildTree()
         TreeView->hide();
         TreePanelWidget->layout()->addWidget(TreeView);
         Tree->Build();
+        ConnectTree();
         // Collapsed nodes show the marks of the nodes below them.
         QObject::connect(TreeView, &QTreeWidget::itemExpanded, TreeView,
                          [this] { CheckData(nullptr, nullptr); });
@@ -403,6 +407,7 @@ void cuiMain::RequestWarningCheck()
 void cuiMain::OpenSheet(const std::string& spec)
 {
     CloseSheet();
+    SheetSpec = spec;
     CurrentSheet = CreateSheet(SheetPanelWidget, spec);
 }
 
@@ -440,8 +445,13 @@ void cuiMain::OpenSelectedSheet()
 {
     if (!MainForm || !MainForm->isVisible()) return;
     // With a tree, the selected node's cell opens its sheet on Enter from
-    // the cell dispatcher.
-    if (Tree) return;
+    // the cell dispatcher. A node that names no sheet is left alone: every
+    // Enter restarts the delayed data check, which would then never run.
+    if (Tree) {
+        cmcCellObj* cell = Tree->GetSelectedCell();
+        if (cell && !cell->RefText.empty()) indSendCellKey(cell, 13);
+        return;
+    }
     if (!SheetHistory.empty()) OpenSheet(SheetHistory.front().SheetName);
 }
 
@@ -478,6 +488,7 @@ void cuiMain::DeleteFlaggedNodes(QTreeWidget* treeView, int flag)
 void cuiMain::ToggleToolBar()
 {
     gEnviron->ToolbarVisible = gEnviron->ToolbarVisible ? 0 : 1;
+    ShowToolBar();
 }
 
 int cuiMain::CheckMapRev(int32_t mapRev) const

@@ -24,8 +24,10 @@ class QWidget;
 class cmcTask;
 class cmcTick;
 class cuiImageList;
+class cuiMenu;
 class cuiSheet;
 class cuiStatusBar;
+class cuiToolBar;
 class cuiTree;
 struct dst_CDrv_Result;
 struct dst_EvMan_Event;
@@ -121,6 +123,16 @@ public:
     const std::list<dst_SheetHistory>& History() const { return SheetHistory; }
     // Puts a closed sheet's position in front and drops an older one of the name.
     void RememberSheet(const dst_SheetHistory& entry);
+
+    // Menus, tool bar and the tree's way to the cell dispatcher (cuiMainMenus.cpp).
+    void CreateMenus();
+    void DeleteMenus();
+    void ShowToolBar();
+    void ConnectTree();
+    void TreeChange();
+    cuiMenu* MainMenu = nullptr;
+    cuiToolBar* ToolBar = nullptr;
+    std::string SheetSpec; // spec the current sheet was opened with
 
     QMainWindow* Form() const { return MainForm; }
     QWidget* TreePanel() const { return TreePanelWidget; }
