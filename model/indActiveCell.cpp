@@ -383,8 +383,7 @@ void indActiveCell::MenuCell(indCellCall& call)
     case CL_Menu_Edit_Top:
         // An empty Edit menu gets the placeholder items of the popup menus.
         if (host.MainMenuSubItems(CL_Menu_Edit_Top) == 0)
-            gEvMan->PostText(EV_SubMenuBuild, host.MainMenu(), CL_Menu_Edit_Top,
-                             "GI_PMenu_NoItem");
+            gEvMan->PostText(EV_SubMenuBuild, host.MainMenu(), CL_Menu_Edit_Top, "GI_PMenu_NoItem");
         break;
     case CL_Menu_View_FontSize:
         if (enter) {
@@ -499,9 +498,8 @@ void indActiveCell::CloneInfoCell(indCellCall& call)
     case CL_CloneInfo_Option: {
         const uint8_t options = info[kInfoOptions];
         if (options & 0x20) {
-            c.DispText += gGTex->GetText(options & 0x10 ? "GI_Mess_CloneInfo_Opt_Kp542"
-                                                        : "GI_Mess_CloneInfo_Opt_Kp541",
-                                         0);
+            c.DispText += gGTex->GetText(
+                options & 0x10 ? "GI_Mess_CloneInfo_Opt_Kp542" : "GI_Mess_CloneInfo_Opt_Kp541", 0);
             c.DispText += "\n";
         }
         if (options & 0x08) {
@@ -593,7 +591,8 @@ void indActiveCell::MiscCell(indCellCall& call)
             // Windows-style rectangle: right and bottom lie outside the cell.
             const int left = r.left(), right = r.right() + 1, bottom = r.bottom() + 1;
             const int top = bottom - (3 * (bottom - r.top())) / 10;
-            c.Canvas->fillRect(QRect(left, top, right - left, bottom - top), QColor(0x80, 0x80, 0x80));
+            c.Canvas->fillRect(QRect(left, top, right - left, bottom - top),
+                               QColor(0x80, 0x80, 0x80));
         }
         break;
     default:

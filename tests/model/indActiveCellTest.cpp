@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <cstring>
 #include <functional>
-#include <tuple>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/cmcCellCapsule.h"
@@ -14,6 +14,7 @@
 #include "common/cmcEeprom.h"
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
+#include "model/FakeCellHost.h"
 #include "model/datChLayout.h"
 #include "model/datClipCh.h"
 #include "model/indActiveCell.h"
@@ -26,58 +27,6 @@
 
 namespace
 {
-
-// The main window as the dispatcher sees it: every command is written to the log.
-class FakeHost : public indCellHost
-{
-public:
-    cmcEeprom image;
-    uint8_t info[52] = {};
-    std::vector<std::string> log;
-    int untitled = 1, printable = 0, toolBar = 1, menuSubItems = -1, helpContext = 0;
-    datClipCh clip;
-
-    FakeHost() { image.SetSize(indImageSize); }
-    void Log(const std::string& s) { log.push_back(s); }
-
-    cmcEeprom& CurrentImage() override { return image; }
-    const uint8_t* CloneInfoBlock() override { return info; }
-    std::string DataFolder() override { return "/data"; }
-    std::string ProgramFolder() override { return "/prog/"; }
-    cmcClipCh* ClipBuffer() override { return &clip; }
-    void FileNew() override { Log("FileNew"); }
-    void FileOpen() override { Log("FileOpen"); }
-    void OpenFile(const std::string& p) override { Log("OpenFile " + p); }
-    int IsUntitled() override { return untitled; }
-    int FileSaveAs() override { return Log("FileSaveAs"), 0; }
-    std::string GetFilePath() override { return "/data/a.qdx"; }
-    int SaveFile(const std::string& p) override { return Log("SaveFile " + p), 0; }
-    int CanPrintCurrent() override { return printable; }
-    void Print(int all) override { Log("Print " + std::to_string(all)); }
-    void CloseMainForm() override { Log("CloseMainForm"); }
-    void RebuildSheet() override { Log("RebuildSheet"); }
-    void ToggleToolBar() override { Log("ToggleToolBar"); }
-    int IsToolBarVisible() override { return toolBar; }
-    void SelectComPort() override { Log("SelectComPort"); }
-    void CloneRead() override { Log("CloneRead"); }
-    void CloneWrite() override { Log("CloneWrite"); }
-    void CloneInfo() override { Log("CloneInfo"); }
-    void ChangeModel(int t, int ask) override
-    {
-        Log("ChangeModel " + std::to_string(t) + " " + std::to_string(ask));
-    }
-    void ShowAbout() override { Log("ShowAbout"); }
-    void OpenSheet(const std::string& s) override { Log("OpenSheet " + s); }
-    void RequestWarningCheck() override { Log("RequestWarningCheck"); }
-    int IsModified() override { return Log("IsModified"), 0; }
-    int GetHelpContext(cmcCellCapsule&) override { return helpContext; }
-    void ShowHelp(const std::string& f, int cmd, int ctx) override
-    {
-        Log("ShowHelp " + f + " " + std::to_string(cmd) + " " + std::to_string(ctx));
-    }
-    intptr_t MainMenu() override { return 0x1234; }
-    int MainMenuSubItems(int32_t) override { return menuSubItems; }
-};
 
 struct Heard {
     std::vector<dst_EvMan_Event> events;
@@ -99,11 +48,11 @@ protected:
 
     void SetUp() override
     {
-        texts.SetArray({"#GI_Sys_MyHelpFile", "Help.html", "#GI_AppInd_Model", "MPT", "CPS",
-                        "FWD", "Unknown", "#GI_Mess_CloneInfo_Opt_Kp541", "Option 541",
+        texts.SetArray({"#GI_Sys_MyHelpFile", "Help.html", "#GI_AppInd_Model", "MPT", "CPS", "FWD",
+                        "Unknown", "#GI_Mess_CloneInfo_Opt_Kp541", "Option 541",
                         "#GI_Mess_CloneInfo_Opt_Kp542", "Option 542",
-                        "#GI_Mess_CloneInfo_Opt_Kp545", "Option 545",
-                        "#GI_Mess_CloneInfo_OverVolt", "Over voltage", "#End_Of_Ovl"});
+                        "#GI_Mess_CloneInfo_Opt_Kp545", "Option 545", "#GI_Mess_CloneInfo_OverVolt",
+                        "Over voltage", "#End_Of_Ovl"});
         gGTex = &texts;
         gEvMan = events.get();
         indEnvironSetup setup;
@@ -503,9 +452,8 @@ TEST_F(indActiveCellTest, PopupItemsAreEnabledByTheRowOfTheSheetCell)
         bool enabled;
     };
     const Case cases[] = {
-        {CL_PMenu_Copy, 2, true},       {CL_PMenu_Copy, 3, false},
-        {CL_PMenu_CarryUp, 0, false},   {CL_PMenu_CarryUp, 2, true},
-        {CL_PMenu_CarryDown, 2, false}, {CL_PMenu_CarryDown, 1, true},
+        {CL_PMenu_Copy, 2, true},    {CL_PMenu_Copy, 3, false},      {CL_PMenu_CarryUp, 0, false},
+        {CL_PMenu_CarryUp, 2, true}, {CL_PMenu_CarryDown, 2, false}, {CL_PMenu_CarryDown, 1, true},
         {CL_PMenu_Paste, 1, false}, // nothing copied
         {CL_PMenu_Delete, 0, true},
     };
@@ -639,21 +587,55 @@ TEST_F(indActiveCellTest, DataCheckCellsCollectTheMarksOfTheirCells)
     };
     const Case cases[] = {
         {"clean call groups", indModelMpt, CL_Check_Call_Group, {}, {}, 0, 16},
-        {"stops at the first error", indModelMpt, CL_Check_Call_Group,
-         {{CT_Groups, CL_CallGroup_Number, 3}}, {}, CELL_Error, 4},
-        {"CPS check on MPT", indModelMpt, CL_Check_Person_Identity_Cps,
-         {{CT_Null, CL_Person_OwnNumber_Cps, 0}}, {}, 0, 0},
-        {"CPS check on CPS", indModelCps, CL_Check_Person_Identity_Cps,
-         {{CT_Null, CL_Person_DefaultGrpFleet, 0}}, {}, CELL_Error, 3},
-        {"call ranges: group rows after individual", indModelCps, CL_Check_Person_CallRange_Cps,
-         {{CT_CRange_G, CL_Person_CRangeGrp_Max, 0}}, {}, CELL_Error, 14},
+        {"stops at the first error",
+         indModelMpt,
+         CL_Check_Call_Group,
+         {{CT_Groups, CL_CallGroup_Number, 3}},
+         {},
+         CELL_Error,
+         4},
+        {"CPS check on MPT",
+         indModelMpt,
+         CL_Check_Person_Identity_Cps,
+         {{CT_Null, CL_Person_OwnNumber_Cps, 0}},
+         {},
+         0,
+         0},
+        {"CPS check on CPS",
+         indModelCps,
+         CL_Check_Person_Identity_Cps,
+         {{CT_Null, CL_Person_DefaultGrpFleet, 0}},
+         {},
+         CELL_Error,
+         3},
+        {"call ranges: group rows after individual",
+         indModelCps,
+         CL_Check_Person_CallRange_Cps,
+         {{CT_CRange_G, CL_Person_CRangeGrp_Max, 0}},
+         {},
+         CELL_Error,
+         14},
         // Rows 0 and 1 in use; the cells of the free rows below show nothing.
-        {"block frequencies: used rows only", indModelFwd, CL_Check_Network_BlockFreq, {}, {}, 0,
+        {"block frequencies: used rows only",
+         indModelFwd,
+         CL_Check_Network_BlockFreq,
+         {},
+         {},
+         0,
          7},
-        {"scrambler warning from the horn", indModelMpt, CL_Check_SetMode_Scrm, {},
-         {{CT_Null, CL_Set_HornEnable, 0}}, CELL_Warning, 3},
-        {"scrambler error and warning", indModelMpt, CL_Check_SetMode_Scrm,
-         {{CT_Null, CL_Set_Scrambler, 0}}, {{CT_Null, CL_Set_Horn, 0}}, CELL_Error | CELL_Warning,
+        {"scrambler warning from the horn",
+         indModelMpt,
+         CL_Check_SetMode_Scrm,
+         {},
+         {{CT_Null, CL_Set_HornEnable, 0}},
+         CELL_Warning,
+         3},
+        {"scrambler error and warning",
+         indModelMpt,
+         CL_Check_SetMode_Scrm,
+         {{CT_Null, CL_Set_Scrambler, 0}},
+         {{CT_Null, CL_Set_Horn, 0}},
+         CELL_Error | CELL_Warning,
          2},
     };
     for (const Case& k : cases) {
