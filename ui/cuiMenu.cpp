@@ -12,6 +12,7 @@
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
 #include "model/indActiveCell.h"
+#include "ui/cuiDepthLines.h"
 
 struct cuiMenu::Guard {
     QPointer<QWidget> widget;
@@ -75,26 +76,10 @@ void cuiMenu::Build()
 
 int cuiMenu::AddItems(QAction* parent, const std::string& entry, int first, cuiMenu* clickTarget)
 {
-    size_t level = 0;
-    QAction* last = nullptr;
-    int k = first;
-    for (;;) {
-        const std::string line = texts->GetText(entry, k);
-        if (!line.empty() && line[0] == '#') break;
-        const size_t plus = line.find('+');
-        const size_t depth = plus == std::string::npos ? line.size() : plus;
-        if (k == first) {
-            level = depth;
-        } else if (depth > level) {
-            k += AddItems(last, entry, k, clickTarget);
-            continue;
-        } else if (depth < level) {
-            break;
-        }
-        last = AddItem(parent, line, clickTarget);
-        ++k;
-    }
-    return k - first;
+    return cuiAddDepthLines(*texts, entry, first, parent,
+                            [this, clickTarget](QAction* p, const std::string& line) {
+                                return AddItem(p, line, clickTarget);
+                            });
 }
 
 QAction* cuiMenu::AddItem(QAction* parent, const std::string& line, cuiMenu* clickTarget)
@@ -206,7 +191,10 @@ void cuiMenu::RefreshItem(QAction* item)
     QObject* itemOwner = item->parent();
     if (itemOwner != askedOwner) {
         currentCapsule.reset();
-        cmcEvAns* answer = gEvMan->Query(EV_QueryCell, reinterpret_cast<intptr_t>(itemOwner), 0);
+        // The main menu asks as 0, a popup by its root.
+        const intptr_t asking =
+            qobject_cast<QMenuBar*>(itemOwner) ? 0 : reinterpret_cast<intptr_t>(itemOwner);
+        cmcEvAns* answer = gEvMan->Query(EV_QueryCell, asking, 0);
         if (answer && answer->Cell) {
             currentCell = std::make_unique<cmcCellObj>();
             currentCell->Assign(*answer->Cell);

@@ -7,6 +7,7 @@
 #include "common/cmcCellObj.h"
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
+#include "ui/cuiDepthLines.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiMain.h"
@@ -66,26 +67,9 @@ void cuiTree::Build()
 
 int cuiTree::AddNodes(QTreeWidgetItem* parentNode, const std::string& entry, int first)
 {
-    size_t level = 0;
-    QTreeWidgetItem* last = nullptr;
-    int k = first;
-    for (;;) {
-        const std::string line = texts->GetText(entry, k);
-        if (!line.empty() && line[0] == '#') break;
-        const size_t plus = line.find('+');
-        const size_t depth = plus == std::string::npos ? line.size() : plus;
-        if (k == first) {
-            level = depth;
-        } else if (depth > level) {
-            k += AddNodes(last, entry, k);
-            continue;
-        } else if (depth < level) {
-            break;
-        }
-        last = AddNode(parentNode, line);
-        ++k;
-    }
-    return k - first;
+    return cuiAddDepthLines(
+        *texts, entry, first, parentNode,
+        [this](QTreeWidgetItem* p, const std::string& line) { return AddNode(p, line); });
 }
 
 QTreeWidgetItem* cuiTree::AddNode(QTreeWidgetItem* parentNode, const std::string& line)

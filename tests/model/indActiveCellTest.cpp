@@ -14,7 +14,7 @@
 #include "common/cmcEeprom.h"
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
-#include "model/FakeCellHost.h"
+#include "model/CellHostFixture.h"
 #include "model/datChLayout.h"
 #include "model/datClipCh.h"
 #include "model/indActiveCell.h"
@@ -33,50 +33,26 @@ struct Heard {
     void OnEvent(const dst_EvMan_Event& e) { events.push_back(e); }
 };
 
-class indActiveCellTest : public ::testing::Test
+class indActiveCellTest : public CellHostFixture
 {
 protected:
-    plat::ManualTimeSource clock{0};
-    plat::ScopedTimeSource useClock{clock};
-    TempDir dir;
-    FakeHost host;
-    cmcGTex texts;
-    std::unique_ptr<cmcEvMan> events = std::make_unique<cmcEvMan>();
-    std::unique_ptr<indEnviron> environ;
     Heard heard;
-    indCellHost* savedHost = nullptr;
 
     void SetUp() override
     {
-        texts.SetArray({"#GI_Sys_MyHelpFile", "Help.html", "#GI_AppInd_Model", "MPT", "CPS", "FWD",
-                        "Unknown", "#GI_Mess_CloneInfo_Opt_Kp541", "Option 541",
-                        "#GI_Mess_CloneInfo_Opt_Kp542", "Option 542",
-                        "#GI_Mess_CloneInfo_Opt_Kp545", "Option 545", "#GI_Mess_CloneInfo_OverVolt",
-                        "Over voltage", "#End_Of_Ovl"});
-        gGTex = &texts;
-        gEvMan = events.get();
-        indEnvironSetup setup;
-        setup.userRoot = dir.Path("user");
-        setup.systemRoot = dir.Path("system");
-        setup.lockFolder = dir.Path("");
-        environ = std::make_unique<indEnviron>(indMutexName, indSettingsKey, indSettingsKey, setup);
-        gEnviron = environ.get();
+        CellHostFixture::SetUp();
+        Texts({"#GI_Sys_MyHelpFile", "Help.html", "#GI_AppInd_Model", "MPT", "CPS", "FWD",
+               "Unknown", "#GI_Mess_CloneInfo_Opt_Kp541", "Option 541",
+               "#GI_Mess_CloneInfo_Opt_Kp542", "Option 542", "#GI_Mess_CloneInfo_Opt_Kp545",
+               "Option 545", "#GI_Mess_CloneInfo_OverVolt", "Over voltage"});
         gEnviron->ModelType = indModelMpt;
-        savedHost = indSetCellHost(&host);
         gEvMan->AddHandler<&Heard::OnEvent>(&heard);
     }
     void TearDown() override
     {
         gEvMan->RemoveHandler<&Heard::OnEvent>(&heard);
         indActiveCell::SetDataCellOverride(nullptr);
-        indSetCellHost(savedHost);
-        gEnviron->Marker = 0; // nothing to write back
-        environ.reset();
-        gEnviron = nullptr;
-        events.reset();
-        gEvMan = nullptr;
-        gGTex = nullptr;
-        clock.Advance(20);
+        CellHostFixture::TearDown();
     }
 
     struct Result {

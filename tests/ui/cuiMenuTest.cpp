@@ -6,14 +6,15 @@
 #include <QMenuBar>
 
 #include "common/cmcCellObj.h"
+#include "model/CellHostFixture.h"
+#include "model/datChLayout.h"
 #include "model/indCellId.h"
-#include "ui/MenuFixture.h"
 #include "ui/cuiMenu.h"
 
 namespace
 {
 
-class cuiMenuTest : public MenuFixture
+class cuiMenuTest : public CellHostFixture
 {
 protected:
     QWidget owner;
@@ -23,8 +24,7 @@ protected:
     void TearDown() override
     {
         menu.reset();
-        EndEvents();
-        MenuFixture::TearDown();
+        CellHostFixture::TearDown();
     }
 
     void Build(std::vector<std::string> body, std::vector<std::string> more = {})
@@ -36,24 +36,13 @@ protected:
         menu = std::make_unique<cuiMenu>(&owner, bar, texts.get(), "M");
         menu->Build();
     }
-    QAction* Item(int32_t cellId, int index = -1)
+    // The first item of the cell (and index), depth first.
+    QAction* Item(int32_t cellId, int index = -1, QAction* from = nullptr)
     {
-        for (QAction* a = menu->FindItemByCellId(nullptr, cellId); a;) {
-            if (index < 0 || cuiMenu::ItemCell(a)->Index == index) return a;
-            // The next item of the same cell: search after this one.
-            QAction* next = nullptr;
-            bool seen = false;
-            std::function<void(QAction*)> walk = [&](QAction* from) {
-                for (QAction* c : menu->SubItems(from)) {
-                    if (next) return;
-                    if (seen && cuiMenu::ItemCell(c) && cuiMenu::ItemCell(c)->CellId == cellId)
-                        next = c;
-                    if (c == a) seen = true;
-                    walk(c);
-                }
-            };
-            walk(nullptr);
-            a = next;
+        for (QAction* a : menu->SubItems(from)) {
+            const cmcCellObj* c = cuiMenu::ItemCell(a);
+            if (c && c->CellId == cellId && (index < 0 || c->Index == index)) return a;
+            if (QAction* found = Item(cellId, index, a)) return found;
         }
         return nullptr;
     }

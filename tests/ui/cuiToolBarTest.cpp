@@ -6,15 +6,15 @@
 #include <QWidget>
 
 #include "common/cmcCellObj.h"
+#include "model/CellHostFixture.h"
 #include "model/indCellId.h"
-#include "ui/MenuFixture.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiToolBar.h"
 
 namespace
 {
 
-class cuiToolBarTest : public MenuFixture
+class cuiToolBarTest : public CellHostFixture
 {
 protected:
     QMainWindow window;
@@ -24,8 +24,7 @@ protected:
     void TearDown() override
     {
         bar.reset();
-        EndEvents();
-        MenuFixture::TearDown();
+        CellHostFixture::TearDown();
     }
     void Build(std::vector<std::string> body)
     {

@@ -1,6 +1,6 @@
 #pragma once
-// Globals the menus and the tool bar need around the cell dispatcher: a text
-// table of the test's own lines, the event manager, the settings and a
+// Globals the cell dispatcher needs: a text table of the test's own lines,
+// the event manager on a manual clock, settings in a temporary folder and a
 // stand-in main window that logs the commands it receives.
 #include <gtest/gtest.h>
 
@@ -11,12 +11,11 @@
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
 #include "model/FakeCellHost.h"
-#include "model/datChLayout.h"
 #include "model/indEnviron.h"
 #include "platform/TimeSource.h"
 #include "support/TempDir.h"
 
-class MenuFixture : public ::testing::Test
+class CellHostFixture : public ::testing::Test
 {
 protected:
     plat::ManualTimeSource clock{0};
@@ -39,20 +38,17 @@ protected:
         gEnviron = environ.get();
         savedHost = indSetCellHost(&host);
     }
+    // Views that listen to the event manager go before this runs.
     void TearDown() override
     {
         indSetCellHost(savedHost);
         gEnviron->Marker = 0; // nothing to write back
         environ.reset();
         gEnviron = nullptr;
-        gGTex = nullptr;
-    }
-    // Destroys the event manager after the views that listen to it.
-    void EndEvents()
-    {
         events.reset();
         gEvMan = nullptr;
-        clock.Advance(20);
+        gGTex = nullptr;
+        clock.Advance(20); // the released delivery task ends itself
     }
 
     void Texts(std::vector<std::string> lines)
