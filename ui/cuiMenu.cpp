@@ -250,10 +250,14 @@ void cuiMenu::OnEvent(const dst_EvMan_Event& event)
     case EV_SubMenuClear:
         if (QAction* item = FindItemByCellId(nullptr, event.Param2)) ClearItems(item);
         break;
-    case EV_SubMenuBuild:
-        if (QAction* item = FindItemByCellId(nullptr, event.Param2))
+    case EV_SubMenuBuild: {
+        // Only into an emptied item: a build posted by an earlier refresh may
+        // arrive after another one has filled the item.
+        QAction* item = FindItemByCellId(nullptr, event.Param2);
+        if (item && SubItems(item).empty())
             AddItems(item, event.Text() + "_Body", 0, reinterpret_cast<cuiMenu*>(event.Param1));
         break;
+    }
     default:
         break;
     }

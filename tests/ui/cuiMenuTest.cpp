@@ -149,6 +149,7 @@ TEST_F(cuiMenuTest, EmptyEditMenuGetsThePlaceholderItem)
     host.mainMenu = reinterpret_cast<intptr_t>(menu.get());
     host.menuSubItems = 0;
     menu->Refresh(nullptr);
+    menu->Refresh(nullptr); // a second build is posted before the first arrives
     events->Dispatch();
     QAction* edit = Item(CL_Menu_Edit_Top);
     ASSERT_EQ(Captions(menu->SubItems(edit)), QStringList({"(No commands)"}));
