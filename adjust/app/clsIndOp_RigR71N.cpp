@@ -429,8 +429,11 @@ bool clsIndOp_RigR71N::readLine(bool da, int k, bool firstCall)
     int16_t& stored = da ? daValue_[k] : adValue_[k];
     if (v != stored) {
         stored = v;
-        view_.ReadoutList(da ? 1 : 0)
-            .SetLine(k + 1, da ? clsReadoutFormat::DaLine(k, v) : clsReadoutFormat::AdLine(k, v));
+        AdjListBox& list = view_.ReadoutList(da ? 1 : 0);
+        // The list holds its header and a placeholder until the lines arrive.
+        while (list.ListCount() <= k + 1)
+            list.AddItem("");
+        list.SetLine(k + 1, da ? clsReadoutFormat::DaLine(k, v) : clsReadoutFormat::AdLine(k, v));
     }
     return true;
 }

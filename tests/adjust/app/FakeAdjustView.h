@@ -61,10 +61,18 @@ public:
     {
         if (index == 2) dispParaDefault = on;
     }
-    void FocusButton(int index) override { focus = "cmd00(" + std::to_string(index) + ")"; }
+    void FocusButton(int index) override
+    {
+        focus = "cmd00(" + std::to_string(index) + ")";
+        focusLog.push_back(focus);
+    }
     bool PanelVisible(int index) const override { return panels[index]; }
     void PanelVisible(int index, bool visible) override { panels[index] = visible; }
-    void FocusConsole() override { focus = "lboConsole"; }
+    void FocusConsole() override
+    {
+        focus = "lboConsole";
+        focusLog.push_back(focus);
+    }
     void DispParaText(const std::string& text) override
     {
         dispPara = text;
@@ -89,6 +97,7 @@ public:
     bool enabledButtons[3] = {true, true, true};
     bool dispParaDefault = false;
     std::string focus;
+    std::vector<std::string> focusLog;
     bool panels[4] = {true, true, true, true};
     std::string dispPara;
     int dispParaWrites = 0;
