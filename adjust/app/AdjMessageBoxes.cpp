@@ -10,8 +10,8 @@ int AdjMessageBoxes::Show(const plat::MsgRequest& r)
         r.icon == plat::MsgIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
     QString text = QString::fromStdString(r.text);
     text.replace("\r\n", "\n");
-    QMessageBox box(icon, QString::fromStdString(r.caption), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, QString::fromStdString(r.caption), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
     return plat::IdOk;
 }

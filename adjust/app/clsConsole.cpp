@@ -159,8 +159,8 @@ void clsConsole::SendE8(int16_t i)
             objOwner->ConsEv_SendE8(*this, index, it.Event_SendE8, it.Value);
         }
     } else if (it.E8Command >= 0) {
-        const std::string payload =
-            Hex2(static_cast<uint16_t>(it.E8Command)) + AsciiHex(static_cast<uint16_t>(it.Value & 0xFF));
+        const std::string payload = Hex2(static_cast<uint16_t>(it.E8Command)) +
+                                    AsciiHex(static_cast<uint16_t>(it.Value & 0xFF));
         if (objSequence != nullptr) objSequence->easySendE8NoAnswer(payload);
         if (objOwner != nullptr) objOwner->WaitE8Required(it.WaitAfterE8);
     }

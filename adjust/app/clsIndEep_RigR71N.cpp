@@ -24,13 +24,13 @@ struct ParaLine {
 constexpr int kLabelWidth = 30;
 
 const ParaLine kLevels[] = {
-    {"POW HI Level", 130, 130, Fmt::U},  {"POW L2 Level", 129, 129, Fmt::U},
-    {"POW L1 Level", 128, 128, Fmt::U},  {"BAL W Level", 67, 81, Fmt::U},
-    {"BAL N Level", 74, 74, Fmt::U},     {"MOD W Level", 66, 80, Fmt::U},
-    {"MOD N Level", 73, 73, Fmt::U},     {"CTCS/DTCS Level", 51, 51, Fmt::U},
-    {"SQL Level", 275, 275, Fmt::U},     {"REF Level", 135, 135, Fmt::U},
-    {"BPF Correction", 54, 54, Fmt::U},  {"BPF T1 Level", 52, 52, Fmt::U},
-    {"BPF T2 Level", 53, 53, Fmt::U},    {"RX LVA Level", 60, 60, Fmt::U},
+    {"POW HI Level", 130, 130, Fmt::U}, {"POW L2 Level", 129, 129, Fmt::U},
+    {"POW L1 Level", 128, 128, Fmt::U}, {"BAL W Level", 67, 81, Fmt::U},
+    {"BAL N Level", 74, 74, Fmt::U},    {"MOD W Level", 66, 80, Fmt::U},
+    {"MOD N Level", 73, 73, Fmt::U},    {"CTCS/DTCS Level", 51, 51, Fmt::U},
+    {"SQL Level", 275, 275, Fmt::U},    {"REF Level", 135, 135, Fmt::U},
+    {"BPF Correction", 54, 54, Fmt::U}, {"BPF T1 Level", 52, 52, Fmt::U},
+    {"BPF T2 Level", 53, 53, Fmt::U},   {"RX LVA Level", 60, 60, Fmt::U},
     {"TX LVA Level", 61, 61, Fmt::U},
 };
 

@@ -68,8 +68,8 @@ std::string mhz6(int32_t hz)
 
 } // namespace
 
-clsIndOp_RigR71N::clsIndOp_RigR71N(clsCmcQdx3Sequence& seq, clsCmcQdx3Drv& drv,
-                                   clsCmcRadio& radio, clsAdjustView& view)
+clsIndOp_RigR71N::clsIndOp_RigR71N(clsCmcQdx3Sequence& seq, clsCmcQdx3Drv& drv, clsCmcRadio& radio,
+                                   clsAdjustView& view)
     : seq_(seq), drv_(drv), radio_(radio), view_(view), eep_(radio.eepImage())
 {
     portNo_ = 1;
@@ -351,8 +351,8 @@ bool clsIndOp_RigR71N::changedItemScan()
         if (i == idxModW) {
             console_.flgChanged(idxModRatio, true);
         } else if (i == idxModRatio) {
-            const int16_t v = clsAdjCommand::ScaleFrom255(console_.Value(idxModW),
-                                                          console_.Value(idxModRatio));
+            const int16_t v =
+                clsAdjCommand::ScaleFrom255(console_.Value(idxModW), console_.Value(idxModRatio));
             sendNoAnswer(13, v);
             image.WriteByte(kModNarrowAdr, static_cast<uint8_t>(v));
         }
@@ -475,8 +475,8 @@ std::string clsIndOp_RigR71N::ConsEv_Disp(clsConsole& console, int16_t& Index, i
         text += "  RF Power: ";
         text += kPower[eep_.RigR71NEep_GetChRFPower(clsIndEep_RigR71N::kChannelStart, ch)];
         text += "  Mode:";
-        text += eep_.RigR71NEep_GetChMode(clsIndEep_RigR71N::kChannelStart, ch) ? " Narrow"
-                                                                                 : " Wide";
+        text +=
+            eep_.RigR71NEep_GetChMode(clsIndEep_RigR71N::kChannelStart, ch) ? " Narrow" : " Wide";
         break;
     }
     case 2:

@@ -48,8 +48,7 @@ public:
 
     std::string ConsEv_Disp(clsConsole& console, int16_t& Index, int16_t event,
                             int16_t value) override;
-    void ConsEv_SendE8(clsConsole& console, int16_t& Index, int16_t event,
-                       int16_t value) override;
+    void ConsEv_SendE8(clsConsole& console, int16_t& Index, int16_t event, int16_t value) override;
     void ConsEv_Enter(clsConsole& console, int16_t& Index, int16_t event, int16_t value) override;
 
     clsConsole& console() { return console_; }

@@ -14,17 +14,15 @@ struct Line {
 };
 
 const Line kAd[clsReadoutFormat::kAdLines] = {
-    {"VIN  :", Shown::Volts10},
-    {"TEMPS:", Shown::Temperature},
-    {"LVIN :", Shown::Volts5},
-    {"SD   :", Shown::Volts5},
+    {"VIN  :", Shown::Volts10}, {"TEMPS:", Shown::Temperature},
+    {"LVIN :", Shown::Volts5},  {"SD   :", Shown::Volts5},
     {"", Shown::Empty},
 };
 
 const Line kDa[clsReadoutFormat::kDaLines] = {
     {"BPF T1 :", Shown::Volts5}, {"T2/POW :", Shown::Volts5}, {"TX LVA :", Shown::Volts5},
     {"RX LVA :", Shown::Volts5}, {"REF    :", Shown::Volts5}, {"MOD BAL:", Shown::Percent},
-    {"Dev    :", Shown::Volts5},  {"CTCSS  :", Shown::Volts5}, {"SQL Lev:", Shown::Percent},
+    {"Dev    :", Shown::Volts5}, {"CTCSS  :", Shown::Volts5}, {"SQL Lev:", Shown::Percent},
 };
 
 std::string rightAlign(const std::string& text, size_t width)
@@ -50,9 +48,8 @@ std::string lineText(const Line& line, int v)
         // The sensor's ends mean an open or shorted line.
         if (v <= 0 || v >= 255) return text + "*Error";
         return text +
-               rightAlign(clsReadoutFormat::Fixed(clsReadoutFormat::Temperature(v), 2, false) +
-                              "'C",
-                          8);
+               rightAlign(
+                   clsReadoutFormat::Fixed(clsReadoutFormat::Temperature(v), 2, false) + "'C", 8);
     default:
         return text;
     }

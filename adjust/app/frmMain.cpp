@@ -47,7 +47,7 @@ const char* const kCheckP = "- Transceiver power is ON.";
 const char* const kCheckA = "- Appropriate cloning software for the transceiver is being used.";
 const char* const kCheckR = "- The revision number of the transceiver.";
 
-QFont consoleFont(int pointSize = 10)
+QFont consoleFont(int pointSize = 9)
 {
     QFont f("Courier New", pointSize);
     f.setStyleHint(QFont::Monospace);
@@ -86,7 +86,8 @@ void frmMain::buildControls()
         cmd00[i] = new QPushButton(central_);
         cmd00[i]->setAutoDefault(false);
         cmd00[i]->installEventFilter(this);
-        connect(cmd00[i], &QPushButton::clicked, this, [this, i] { ops_->RigOpFunc_ClickCmd00(i); });
+        connect(cmd00[i], &QPushButton::clicked, this,
+                [this, i] { ops_->RigOpFunc_ClickCmd00(i); });
     }
     for (int i : {0, 1, 3}) {
         fra01[i] = new QGroupBox(central_);
@@ -107,6 +108,8 @@ void frmMain::buildControls()
 
     for (int i = 0; i < 2; ++i) {
         lbo01[i] = new QListWidget(fra01[2]);
+        // The strip's style sheet stops the window font from reaching its children.
+        lbo01[i]->setFont(consoleFont());
         lbo01[i]->setFocusPolicy(Qt::NoFocus);
         lbo01[i]->setSelectionMode(QAbstractItemView::NoSelection);
     }
@@ -213,15 +216,16 @@ void frmMain::task()
     ops_->task();
     if (seq_.OpRunning()) seq_.task();
     updateChecks();
-    const QString text = QString("COM%1: %2").arg(comPortNo_).arg(com_.comOpen() ? "OPEN" : "CLOSE");
+    const QString text =
+        QString("COM%1: %2").arg(comPortNo_).arg(com_.comOpen() ? "OPEN" : "CLOSE");
     if (lblComBusy->text() != text) {
         lblComBusy->setText(text);
         lblComBusy->adjustSize();
     }
     QPalette pal = lblComBusy->palette();
-    pal.setColor(QPalette::WindowText, com_.comOpen()
-                                           ? palette().color(QPalette::ButtonText)
-                                           : palette().color(QPalette::Disabled, QPalette::WindowText));
+    pal.setColor(QPalette::WindowText,
+                 com_.comOpen() ? palette().color(QPalette::ButtonText)
+                                : palette().color(QPalette::Disabled, QPalette::WindowText));
     lblComBusy->setPalette(pal);
 }
 
@@ -302,16 +306,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             switch (key->key()) {
             case Qt::Key_Left:
             case Qt::Key_Right: {
-                const int16_t step = static_cast<int16_t>((shift ? 5 : 1) *
-                                                          (key->key() == Qt::Key_Left ? -1 : 1));
+                const int16_t step =
+                    static_cast<int16_t>((shift ? 5 : 1) * (key->key() == Qt::Key_Left ? -1 : 1));
                 if (row >= 0 && row < ops_->console().ListCount())
                     ops_->console().UpDown(row, step);
                 return true;
             }
             case Qt::Key_Return:
             case Qt::Key_Enter:
-                if (row >= 0 && row < ops_->console().ListCount())
-                    ops_->console().EnterPushed(row);
+                if (row >= 0 && row < ops_->console().ListCount()) ops_->console().EnterPushed(row);
                 return true;
             default:
                 break;

@@ -34,7 +34,8 @@ public:
             sim::SimSerialPort::factory(sim, [this] { return clock.TickCount(); }));
         sim.addHandler(0xE8, [this](sim::SimRadio&, const sim::SimFrame& f) {
             if (f.body.size() == 7 && f.body[4] != 0x01 && f.body[4] != 0x55)
-                sent.push_back({f.body[4], HexDigitValue(f.body[5]) * 16 + HexDigitValue(f.body[6])});
+                sent.push_back(
+                    {f.body[4], HexDigitValue(f.body[5]) * 16 + HexDigitValue(f.body[6])});
             return false;
         });
         radio.radioNameM("2727");

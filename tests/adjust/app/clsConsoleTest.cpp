@@ -97,7 +97,7 @@ TEST_F(clsConsoleTest, Stepping)
         bool loop;
         int16_t start, step, expected;
     } cases[] = {
-        {true, 255, 1, 0},   {true, 255, 5, 0},    {true, 0, -1, 255}, {true, 0, -5, 255},
+        {true, 255, 1, 0},   {true, 255, 5, 0},    {true, 0, -1, 255},   {true, 0, -5, 255},
         {true, 253, 5, 255}, {true, 100, 5, 105},  {false, 255, 1, 255}, {false, 0, -5, 0},
         {false, 3, -5, 0},   {false, 100, 0, 100}, {false, 252, 5, 255},
     };

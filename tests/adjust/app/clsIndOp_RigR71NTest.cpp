@@ -27,10 +27,9 @@ protected:
         auto& img = rig.sim.image();
         std::fill(img.begin(), img.end(), 0);
         const std::pair<int, uint8_t> bytes[] = {
-            {130, 200}, {129, 150}, {128, 100}, {67, 128}, {81, 128}, {74, 128},
-            {66, 100},  {73, 50},   {51, 40},   {275, 90}, {135, 77}, {52, 110},
-            {53, 140},  {60, 70},   {61, 80},   {136, 150}, {137, 160}, {48, 0x05},
-            {49, 0x50},
+            {130, 200}, {129, 150}, {128, 100}, {67, 128},  {81, 128},  {74, 128}, {66, 100},
+            {73, 50},   {51, 40},   {275, 90},  {135, 77},  {52, 110},  {53, 140}, {60, 70},
+            {61, 80},   {136, 150}, {137, 160}, {48, 0x05}, {49, 0x50},
         };
         for (auto [adr, v] : bytes)
             img[adr] = v;
@@ -60,11 +59,10 @@ protected:
 
 TEST_F(clsIndOp_RigR71NTest, CreatedIdleWithEighteenItems)
 {
-    const char* const titles[] = {"    CH No.", " Power(Hi)", " Power(L2)", " Power(L1)",
-                                  "       BAL", "     MOD W", " MOD Ratio", " CTCS/DTCS",
-                                  "       SQL", "       REF", "   BPF ALL", "    BPF T1",
-                                  "    BPF T2", "    RX LVA", "    TX LVA", "LV(RX LVA)",
-                                  "LV(TX LVA)", "      RSSI"};
+    const char* const titles[] = {
+        "    CH No.", " Power(Hi)", " Power(L2)", " Power(L1)", "       BAL", "     MOD W",
+        " MOD Ratio", " CTCS/DTCS", "       SQL", "       REF", "   BPF ALL", "    BPF T1",
+        "    BPF T2", "    RX LVA", "    TX LVA", "LV(RX LVA)", "LV(TX LVA)", "      RSSI"};
     ASSERT_EQ(console().ListCount(), 18);
     ASSERT_EQ(rig.view.console.lines.size(), 18u);
     for (int16_t i = 0; i < 18; ++i)
@@ -115,9 +113,9 @@ TEST_F(clsIndOp_RigR71NTest, ConnectReadsLoadsAndSendsEveryItem)
         int value;
         int command;
     } loaded[] = {
-        {" Power(Hi)", 200, 9}, {" Power(L2)", 150, 10}, {" Power(L1)", 100, 11},
+        {" Power(Hi)", 200, 9},  {" Power(L2)", 150, 10}, {" Power(L1)", 100, 11},
         {"       BAL", 128, 16}, {"     MOD W", 100, 12}, {" MOD Ratio", 128, 13},
-        {" CTCS/DTCS", 40, 15}, {"       SQL", 90, 8},   {"       REF", 77, 5},
+        {" CTCS/DTCS", 40, 15},  {"       SQL", 90, 8},   {"       REF", 77, 5},
         {"    BPF T1", 110, 19}, {"    BPF T2", 140, 20}, {"    RX LVA", 70, 6},
         {"    TX LVA", 80, 7},   {"LV(RX LVA)", 150, -1}, {"LV(TX LVA)", 160, -1},
     };
@@ -308,9 +306,8 @@ TEST_F(clsIndOp_RigR71NTest, SubCodeCheck)
     struct Case {
         const char* sub;
         bool legal;
-    } cases[] = {{"0000", true}, {"00FF", true}, {"0100", true}, {"0150", true},
-                 {"0199", true}, {"01FF", true}, {"0200", false}, {"1000", false},
-                 {"0", true},    {"", true}};
+    } cases[] = {{"0000", true}, {"00FF", true},  {"0100", true},  {"0150", true}, {"0199", true},
+                 {"01FF", true}, {"0200", false}, {"1000", false}, {"0", true},    {"", true}};
     for (const Case& c : cases)
         EXPECT_EQ(rig.ops.RigOpFunc_CheckSubNameLegal(c.sub), c.legal) << c.sub;
 }
@@ -416,8 +413,8 @@ TEST_F(ProcedureTest, RssiStoresS3ThenS1OnEnter)
     ASSERT_TRUE(rig.runUntil([&] { return rig.simAdjust.value(22) >= 0; }));
     EXPECT_EQ(rig.simAdjust.value(22), 120);
     EXPECT_EQ(rig.radio.eepImage().ReadByte(132), 120);
-    ASSERT_TRUE(rig.runUntil(
-        [&] { return rig.view.console.lines[rssi] == "      RSSI: RSSI S1 Level "; }));
+    ASSERT_TRUE(
+        rig.runUntil([&] { return rig.view.console.lines[rssi] == "      RSSI: RSSI S1 Level "; }));
 
     sd = 33;
     rig.clock.Advance(1000);
@@ -503,10 +500,8 @@ TEST_F(ProcedureTest, LvaBisectionFindsTheTarget)
         int expected;
         bool failed;
     } cases[] = {
-        {"rising", false, 150, 150, false},
-        {"falling", true, 150, 105, false},
-        {"target at the top", false, 255, 70, true},
-        {"target at the bottom", false, 0, 70, true},
+        {"rising", false, 150, 150, false},          {"falling", true, 150, 105, false},
+        {"target at the top", false, 255, 70, true}, {"target at the bottom", false, 0, 70, true},
         {"near the top", false, 254, 254, false},
     };
     bool falling = false;

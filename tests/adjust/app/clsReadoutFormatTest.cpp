@@ -23,7 +23,8 @@ TEST(clsReadoutFormat, AdLines)
         {4, 99, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(clsReadoutFormat::AdLine(c.line, c.reading), c.text) << c.line << " " << c.reading;
+        EXPECT_EQ(clsReadoutFormat::AdLine(c.line, c.reading), c.text)
+            << c.line << " " << c.reading;
 }
 
 TEST(clsReadoutFormat, DaLines)
@@ -39,7 +40,8 @@ TEST(clsReadoutFormat, DaLines)
         {8, 255, "SQL Lev:255:FFh:100.00%"}, {8, 0, "SQL Lev:  0:00h:  0.00%"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(clsReadoutFormat::DaLine(c.line, c.reading), c.text) << c.line << " " << c.reading;
+        EXPECT_EQ(clsReadoutFormat::DaLine(c.line, c.reading), c.text)
+            << c.line << " " << c.reading;
 }
 
 TEST(clsReadoutFormat, FixedPoint)
