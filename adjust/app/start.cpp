@@ -22,11 +22,6 @@ void LoadSettings(frmCom& com)
     com.loadData(com.profMain);
 }
 
-void SaveSettings(frmCom& com)
-{
-    com.saveData(com.profMain);
-}
-
 int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);

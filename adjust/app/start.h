@@ -15,8 +15,9 @@ int Main(int argc, char** argv);
 // window until it closes. The lock folder "" is the user's runtime folder.
 int Run(const std::string& lockFolder = "");
 
+// The main window reads its options through the port form's settings file; the port
+// form saves them itself when the window closes.
 void LoadSettings(frmCom& com);
-void SaveSettings(frmCom& com);
 
 // Texts of the refusal of a second copy.
 extern const char* const kAlreadyRunning;

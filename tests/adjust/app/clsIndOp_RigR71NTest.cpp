@@ -95,6 +95,37 @@ TEST_F(clsIndOp_RigR71NTest, CreatedIdleWithEighteenItems)
     EXPECT_EQ(console().Value(0), 0);
 }
 
+TEST_F(clsIndOp_RigR71NTest, ChannelLine)
+{
+    struct Case {
+        uint32_t rx, tx;
+        uint8_t flags12, flags13;
+        std::string line;
+    } cases[] = {
+        {136500000, 136500000, 0x00, 0x00,
+         "    CH No.: 01 RX = 136.500000, TX =   <-        RF Power: High  Mode: Wide"},
+        {136500000, 141012500, 0x01, 0x80,
+         "    CH No.: 01 RX = 136.500000, TX = 141.012500  RF Power: Low2  Mode: Narrow"},
+        {136500000, 136500000, 0x82, 0x00,
+         "    CH No.: 01 RX = Inhibit   , TX = 136.500000  RF Power: Low1  Mode: Wide"},
+        {136500000, 150000000, 0x40, 0x00,
+         "    CH No.: 01 RX = 136.500000, TX = Inhibit     RF Power: High  Mode: Wide"},
+        {0x80000000, 0, 0xC0, 0x00,
+         "    CH No.: 01 RX = Inhibit   , TX = Inhibit     RF Power: High  Mode: Wide"},
+    };
+    clsCmcEeprom& img = rig.radio.eepImage();
+    for (const Case& c : cases) {
+        for (int i = 0; i < 4; ++i) {
+            img.WriteByte(352 + i, static_cast<uint8_t>(c.rx >> (24 - 8 * i)));
+            img.WriteByte(356 + i, static_cast<uint8_t>(c.tx >> (24 - 8 * i)));
+        }
+        img.WriteByte(352 + 12, c.flags12);
+        img.WriteByte(352 + 13, c.flags13);
+        console().Disp(rig.ops.idxChNo);
+        EXPECT_EQ(rig.view.console.lines[rig.ops.idxChNo], c.line);
+    }
+}
+
 TEST_F(clsIndOp_RigR71NTest, ConnectReadsLoadsAndSendsEveryItem)
 {
     rig.ops.RigOpFunc_ClickCmd00(0);

@@ -235,7 +235,11 @@ TEST_F(frmMainTest, ConsoleKeysAndF5)
     EXPECT_TRUE(win->fra01[1]->isVisible());
     EXPECT_EQ(win->lblComBusy->text(), "COM1: OPEN");
     QListWidget* list = win->lboConsole;
+    // A list without a selected line selects the first one with the focus.
+    win->cmd00[0]->setFocus();
+    list->setCurrentRow(-1);
     list->setFocus();
+    EXPECT_EQ(list->currentRow(), 0);
     list->setCurrentRow(1);
     const int16_t start = value(1);
     struct Key {
