@@ -1,7 +1,6 @@
-#include <cstdio>
+#include "app/Frmmain.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("The programming program's window is not built yet.");
-    return 0;
+    return frmmainRun(argc, argv);
 }

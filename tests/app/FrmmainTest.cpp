@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSettings>
+#include <QSplitter>
+#include <QThread>
+
+#include "app/ProgramFixture.h"
+#include "common/cmcEvMan.h"
+#include "common/cmcFatal.h"
+#include "common/cmcGTex.h"
+#include "ui/cuiImageList.h"
+#include "ui/cuiStatusBar.h"
+#include "ui/cuiWindowPlace.h"
+
+namespace
+{
+
+#if PRQX_SERIES == 2
+const char* const kProgram = "PR5200QX";
+#else
+const char* const kProgram = "PR52QX";
+#endif
+
+TEST(TForm1Bounds, SavedBoundsAreKeptInsideTheWorkArea)
+{
+    const QRect area(0, 0, 1280, 1000); // screen minus the task bar
+    struct Case {
+        QRect saved, expected;
+    };
+    const Case cases[] = {
+        {{100, 80, 800, 600}, {100, 80, 800, 600}},
+        {{5000, 5000, 800, 600}, {1264, 984, 800, 600}},
+        {{-900, 100, 800, 600}, {-784, 100, 800, 600}},
+        {{-784, 100, 800, 600}, {-784, 100, 800, 600}},
+        {{100, -40, 800, 600}, {100, 0, 800, 600}},
+        {{100, 700, 800, 600}, {100, 700, 800, 600}}, // the bottom edge may lie below
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TForm1::KeepInWorkArea(c.saved, area), c.expected)
+            << c.saved.x() << "," << c.saved.y();
+    EXPECT_EQ(TForm1::KeepInWorkArea({5000, 5000, 300, 200}, QRect(100, 50, 800, 600)),
+              QRect(884, 634, 300, 200));
+}
+
+class TForm1Test : public ProgramFixture
+{
+};
+
+TEST_F(TForm1Test, OpensTitledAtTheSavedBoundsWithItsPanelsAndStatusBar)
+{
+    StoreBounds(30, 40, 760, 520);
+    Start();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle().toStdString(),
+              "Untitled - " + gGTex->GetText("GI_Sys_AppTitle", 0));
+    EXPECT_EQ(form->geometry(), QRect(30, 40, 760, 520));
+    EXPECT_EQ(form->minimumSize(), QSize(400, 200));
+    EXPECT_EQ(form->TreeImages()->Count(), 6);
+    EXPECT_EQ(form->ToolImages()->Count(), 13);
+    ASSERT_NE(gMain->Splitter(), nullptr);
+    EXPECT_EQ(gMain->Splitter()->widget(0), gMain->TreePanel());
+    EXPECT_EQ(gMain->Splitter()->widget(1), gMain->SheetPanel());
+    EXPECT_EQ(form->centralWidget(), gMain->Splitter());
+    ASSERT_NE(gMain->StatusBar(), nullptr);
+    EXPECT_EQ(form->statusBar(), gMain->StatusBar());
+    // The form's font is the one the overlay's basic cell names.
+    EXPECT_EQ(form->font().pixelSize(), 12) << "9 points";
+}
+
+// Shows every box on stderr, so that a dying child process can be checked.
+class BoxesOnStderr : public plat::MessageService
+{
+public:
+    int Show(const plat::MsgRequest& r) override
+    {
+        std::fprintf(stderr, "[%s icon %d] %s\n", r.caption.c_str(), static_cast<int>(r.icon),
+                     r.text.c_str());
+        return plat::IdOk;
+    }
+};
+
+TEST_F(TForm1Test, FaultsShowAnErrorBoxCaptionedWithTheProgramFileAndEndTheProgram)
+{
+    EXPECT_EXIT(
+        {
+            BoxesOnStderr boxes;
+            plat::ScopedMessageService use(boxes);
+            frmmainInstallFatalReporter();
+            cmcFatal("Self Check Error.\nEEPROM Map is too large.");
+        },
+        ::testing::ExitedWithCode(3),
+        "\\[" + cmcExecutableName() + " icon 3\\] Self Check Error.\nEEPROM Map is too large.");
+}
+
+TEST_F(TForm1Test, MissingInitialImageEndsTheProgramAtStart)
+{
+    QTemporaryDir folder;
+    QFile::copy(QString::fromStdString(ShippedDataFolder()) + kProgram + ".OVL",
+                folder.path() + "/" + kProgram + ".OVL");
+    cuiMain::SetProgramFolder(folder.path().toStdString());
+    EXPECT_EXIT(Start(), ::testing::ExitedWithCode(3), "Cannot open '.*_CPS.QDX'\\.");
+}
+
+TEST_F(TForm1Test, MissingOverlayEndsTheProgramBeforeAnyWindow)
+{
+    QTemporaryDir folder;
+    cuiMain::SetProgramFolder(folder.path().toStdString());
+    EXPECT_EXIT(frmmainCreateGlobals(setup), ::testing::ExitedWithCode(3),
+                "The index 'GI_PCG_Seg_Data' was not found.");
+}
+
+TEST_F(TForm1Test, BoundsSavedOutsideTheScreenAreBroughtBack)
+{
+    StoreBounds(5000, 5000, 500, 300);
+    Start();
+    const QRect area = cuiWorkArea(*form);
+    EXPECT_EQ(form->geometry(), QRect(area.right() + 1 - 16, area.bottom() + 1 - 16, 500, 300));
+}
+
+TEST_F(TForm1Test, ExitWritesTheWindowPlacementToTheSettings)
+{
+    Start();
+    form->setGeometry(70, 80, 640, 430);
+    gMain->Splitter()->setSizes({150, 480});
+    ASSERT_TRUE(form->close());
+    Stop();
+    QSettings s(SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Window Position/Left").toInt(), 70);
+    EXPECT_EQ(s.value("Window Position/Top").toInt(), 80);
+    EXPECT_EQ(s.value("Window Position/Width").toInt(), 640);
+    EXPECT_EQ(s.value("Window Position/Height").toInt(), 430);
+    EXPECT_EQ(s.value("Window Position/SplitterV").toInt(), 150);
+    EXPECT_EQ(s.value("Setup/ModelType").toInt(), 1);
+}
+
+// A picture of the main window beside the test program, for people to look at.
+TEST_F(TForm1Test, ScreenshotOfTheMainWindow)
+{
+    StoreBounds(0, 0, 800, 560, 220);
+    Start();
+    QApplication::processEvents();
+    const QPixmap shot = form->grab();
+    EXPECT_EQ(shot.size(), form->size());
+    const QString file =
+        QCoreApplication::applicationDirPath() + "/" + kProgram + "-main-window.png";
+    EXPECT_TRUE(shot.save(file));
+}
+
+// The real program, started from its build folder with settings and lock in
+// temporary folders.
+class ProgramProcess : public ::testing::Test
+{
+protected:
+    QTemporaryDir home;
+
+    QString ProgramPath() const
+    {
+        return QCoreApplication::applicationDirPath() + "/../" + kProgram + "/" + kProgram;
+    }
+
+    void Prepare(QProcess& p)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QFileInfo(ProgramPath()).absolutePath());
+        QDir().mkpath(home.path() + "/run");
+        QFile::setPermissions(home.path() + "/run",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+TEST_F(ProgramProcess, SecondInstanceOfTheSeriesEndsAtOnceAndSilently)
+{
+    if (!QFile::exists(ProgramPath())) GTEST_SKIP() << "program not built";
+    QProcess first;
+    Prepare(first);
+    first.start(ProgramPath(), {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    // Running: the instance lock is taken and the window stays up.
+    const QString lock = home.path() + "/run/" + indMutexName + ".lock";
+    for (int i = 0; i < 100 && !QFile::exists(lock); ++i)
+        QThread::msleep(50);
+    EXPECT_FALSE(first.waitForFinished(1500)) << first.readAllStandardError().toStdString();
+    ASSERT_EQ(first.state(), QProcess::Running);
+
+    QProcess second;
+    Prepare(second);
+    second.start(ProgramPath(), {});
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.readAllStandardOutput().toStdString(), "");
+    EXPECT_EQ(second.readAllStandardError().toStdString(), "");
+    EXPECT_FALSE(QFile::exists(home.path() + "/config/Velk"))
+        << "the second instance writes no settings";
+
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+} // namespace

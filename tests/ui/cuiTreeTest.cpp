@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "common/cmcCellObj.h"
+#include "common/cmcGTex.h"
+#include "ui/cuiImageList.h"
+#include "ui/cuiTree.h"
+
+namespace
+{
+
+// Node captions with their depth, depth first: "A", ".B", "..C".
+QStringList Shape(QTreeWidget* view)
+{
+    QStringList shape;
+    for (QTreeWidgetItemIterator it(view); *it; ++it) {
+        int depth = 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        shape << QString(depth, '.') + (*it)->text(0);
+    }
+    return shape;
+}
+
+class cuiTreeTest : public ::testing::Test
+{
+protected:
+    QWidget parent;
+    std::unique_ptr<cmcGTex> texts;
+    cuiImageList images;
+
+    std::unique_ptr<cuiTree> Build(std::vector<std::string> body)
+    {
+        std::vector<std::string> lines = {"#T_BasicCell", "{(ImageIndex=1)}", "#T_Body"};
+        lines.insert(lines.end(), body.begin(), body.end());
+        lines.push_back("#End_Of_Ovl");
+        texts = std::make_unique<cmcGTex>();
+        texts->SetArray(lines);
+        for (int i = images.Count(); i < 6; ++i) {
+            QPixmap pm(16, 16);
+            pm.fill(QColor(i * 40, 0, 0));
+            images.Add(pm);
+        }
+        auto tree = std::make_unique<cuiTree>(&parent, texts.get(), "T", &images);
+        tree->Build();
+        return tree;
+    }
+};
+
+TEST_F(cuiTreeTest, DepthBeforeThePlusSignNestsTheNodes)
+{
+    struct Case {
+        std::vector<std::string> body;
+        QStringList shape;
+    };
+    const Case cases[] = {
+        {{"+A", " +B", " +C", "+D", "#"}, {"A", ".B", ".C", "D"}},
+        {{"+A", "  +B", " +C", "#"}, {"A", ".B", ".C"}},
+        {{"+A", " +B", "   +C", "+D", "#"}, {"A", ".B", "..C", "D"}},
+    };
+    for (const Case& c : cases) {
+        auto tree = Build(c.body);
+        EXPECT_EQ(Shape(tree->View()), c.shape) << c.body.size();
+    }
+}
+
+TEST_F(cuiTreeTest, NodesCarryTheirCellsOnTheBasicCell)
+{
+    auto tree = Build({"+{(ImageIndex=0)}Radio", " +Own Identity", "#"});
+    QTreeWidgetItem* root = tree->View()->topLevelItem(0);
+    EXPECT_TRUE(root->isExpanded()) << "first node expanded";
+    EXPECT_EQ(tree->GetSelectedCell(), nullptr);
+    tree->View()->setCurrentItem(root->child(0));
+    ASSERT_NE(tree->GetSelectedCell(), nullptr);
+    EXPECT_EQ(tree->GetSelectedCell()->GetDispText(), "Own Identity");
+    EXPECT_EQ(tree->GetSelectedCell()->ImageIndex, 1) << "inherited from the basic cell";
+}
+
+TEST_F(cuiTreeTest, CollapsedNodeShowsTheMarkOfANodeBelow)
+{
+    auto tree = Build(
+        {"+{(%CallSheet:R)}Root", " +{(%CallSheet:G)}Group", "  +{(%CallSheet:S)}Sheet", "#"});
+    QTreeWidgetItem* root = tree->View()->topLevelItem(0);
+    QTreeWidgetItem* group = root->child(0);
+    QTreeWidgetItem* sheet = group->child(0);
+    const QImage plainGroup = group->icon(0).pixmap(16).toImage();
+    const QImage plainSheet = sheet->icon(0).pixmap(16).toImage();
+    group->setExpanded(false);
+    EXPECT_EQ(tree->MarkNodes(root, {"S"}, 0), 1);
+    EXPECT_NE(group->icon(0).pixmap(16).toImage(), plainGroup) << "collapsed: marked";
+    EXPECT_NE(sheet->icon(0).pixmap(16).toImage(), plainSheet);
+    tree->ClearMarks(root);
+    EXPECT_EQ(group->icon(0).pixmap(16).toImage(), plainGroup);
+    group->setExpanded(true);
+    tree->MarkNodes(root, {"S"}, 0);
+    EXPECT_EQ(group->icon(0).pixmap(16).toImage(), plainGroup) << "expanded: only the node";
+}
+
+} // namespace

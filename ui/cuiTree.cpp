@@ -1,0 +1,134 @@
+#include "ui/cuiTree.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QTreeWidget>
+
+#include "common/cmcCellObj.h"
+#include "common/cmcGTex.h"
+#include "ui/cuiFontColor.h"
+#include "ui/cuiImageList.h"
+#include "ui/cuiMain.h"
+
+namespace
+{
+// Node data beyond the cell: the overlay mark shown (-1 none).
+constexpr int kMarkRole = Qt::UserRole + 1;
+} // namespace
+
+cuiTree::cuiTree(QWidget* parent, cmcGTex* texts, const std::string& name, cuiImageList* images)
+    : parent(parent), texts(texts), images(images), name(name), view(new QTreeWidget(parent))
+{
+    view->setHeaderHidden(true);
+    view->setColumnCount(1);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (images) view->setIconSize(QSize(images->Size(), images->Size()));
+}
+
+cuiTree::~cuiTree()
+{
+    view->hide();
+    delete view;
+}
+
+void cuiTree::Build()
+{
+    view->clear();
+    cells.clear();
+    basicCell = std::make_unique<cmcCellObj>();
+    basicCell->Parse(texts->GetText(name + "_BasicCell", 0), nullptr, nullptr);
+    if (basicCell->Font) view->setFont(cuiToQFont(*basicCell->Font));
+    QPalette pal = view->palette();
+    pal.setColor(QPalette::Base, cuiToQColor(basicCell->Color, pal));
+    // The selection stays visible while another control has the focus.
+    pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                 pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 pal.color(QPalette::Active, QPalette::HighlightedText));
+    view->setPalette(pal);
+    AddNodes(nullptr, name + "_Body", 0);
+    if (view->topLevelItemCount() > 0) view->topLevelItem(0)->setExpanded(true);
+}
+
+int cuiTree::AddNodes(QTreeWidgetItem* parentNode, const std::string& entry, int first)
+{
+    size_t level = 0;
+    QTreeWidgetItem* last = nullptr;
+    int k = first;
+    for (;;) {
+        const std::string line = texts->GetText(entry, k);
+        if (!line.empty() && line[0] == '#') break;
+        const size_t plus = line.find('+');
+        const size_t depth = plus == std::string::npos ? line.size() : plus;
+        if (k == first) {
+            level = depth;
+        } else if (depth > level) {
+            k += AddNodes(last, entry, k);
+            continue;
+        } else if (depth < level) {
+            break;
+        }
+        last = AddNode(parentNode, line);
+        ++k;
+    }
+    return k - first;
+}
+
+QTreeWidgetItem* cuiTree::AddNode(QTreeWidgetItem* parentNode, const std::string& line)
+{
+    const size_t plus = line.find('+');
+    auto cell = std::make_unique<cmcCellObj>();
+    cell->Parse(plus == std::string::npos ? std::string() : line.substr(plus + 1), nullptr,
+                basicCell.get());
+    auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(view);
+    node->setText(0, QString::fromUtf8(cell->GetDispText().c_str()));
+    node->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(cell.get())));
+    node->setData(0, kMarkRole, -1);
+    if (images) node->setIcon(0, images->Icon(cell->ImageIndex));
+    cells.push_back(std::move(cell));
+    return node;
+}
+
+cmcCellObj* cuiTree::GetSelectedCell() const
+{
+    return cuiMain::NodeCell(view->currentItem());
+}
+
+void cuiTree::ShowMark(QTreeWidgetItem* node, int overlay)
+{
+    if (node->data(0, kMarkRole).toInt() == overlay) return;
+    node->setData(0, kMarkRole, overlay);
+    const cmcCellObj* cell = cuiMain::NodeCell(node);
+    if (!images || !cell) return;
+    QPixmap picture = images->Image(cell->ImageIndex);
+    if (overlay >= 0) {
+        if (picture.isNull()) {
+            picture = QPixmap(images->Size(), images->Size());
+            picture.fill(Qt::transparent);
+        }
+        QPainter p(&picture);
+        p.drawPixmap(0, 0, images->Image(overlay == 0 ? kErrorImage : kWarningImage));
+    }
+    node->setIcon(0, QIcon(picture));
+}
+
+void cuiTree::ClearMarks(QTreeWidgetItem* node)
+{
+    if (!node) return;
+    ShowMark(node, -1);
+    for (int i = 0; i < node->childCount(); ++i)
+        ClearMarks(node->child(i));
+}
+
+int cuiTree::MarkNodes(QTreeWidgetItem* node, const QStringList& list, int overlay)
+{
+    if (!node) return 0;
+    const cmcCellObj* cell = cuiMain::NodeCell(node);
+    const bool self = cell && list.contains(QString::fromUtf8(cell->RefText.c_str()));
+    int marked = self ? 1 : 0;
+    for (int i = node->childCount() - 1; i >= 0; --i)
+        marked += MarkNodes(node->child(i), list, overlay);
+    if (self || (!node->isExpanded() && marked > 0)) ShowMark(node, overlay);
+    return marked;
+}
