@@ -54,7 +54,11 @@ public:
 
     AdjListBox& ConsoleList() override { return console; }
     AdjListBox& ReadoutList(int index) override { return index == 0 ? ad : da; }
-    void ProgressCaption(const std::string& text) override { progress = text; }
+    void ProgressCaption(const std::string& text) override
+    {
+        progress = text;
+        progressLog.push_back(text);
+    }
     void ButtonCaption(int index, const std::string& text) override { captions[index] = text; }
     void ButtonEnabled(int index, bool enabled) override { enabledButtons[index] = enabled; }
     void ButtonDefaultCancel(int index, bool on) override
@@ -93,6 +97,7 @@ public:
     std::vector<LinkReport> reports;
     MemListBox console, ad, da;
     std::string progress;
+    std::vector<std::string> progressLog;
     std::string captions[3];
     bool enabledButtons[3] = {true, true, true};
     bool dispParaDefault = false;

@@ -134,7 +134,22 @@ TEST_F(clsIndOp_RigR71NTest, ConnectReadsLoadsAndSendsEveryItem)
     EXPECT_TRUE(rig.seq.OpRunning());
     ASSERT_TRUE(rig.runUntil([&] { return rig.view.progress.find('o') != std::string::npos; }));
     EXPECT_EQ(rig.ops.opState(), 2);
+    rig.view.progressLog.clear();
     ASSERT_TRUE(rig.settle());
+
+    // The progress row fills during the read and on through states 3 to 9.
+    size_t filled = 0;
+    for (const std::string& row : rig.view.progressLog) {
+        ASSERT_EQ(row.size(), 32u);
+        const size_t n =
+            row.find_first_not_of('o') == std::string::npos ? 32 : row.find_first_not_of('o');
+        EXPECT_EQ(row.find('o', n), std::string::npos) << row;
+        EXPECT_GE(n, filled) << row;
+        filled = n;
+    }
+    EXPECT_NE(std::find(rig.view.progressLog.begin(), rig.view.progressLog.end(),
+                        std::string(4, 'o') + std::string(28, '.')),
+              rig.view.progressLog.end());
 
     EXPECT_TRUE(rig.view.reports.empty());
     EXPECT_EQ(rig.radio.eepImage().ReadBlock(0, 8160), rig.sim.image());

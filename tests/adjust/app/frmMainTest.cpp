@@ -10,6 +10,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageService.h"
 #include "platform/TimeSource.h"
+#include "tests/support/PtyRadio.h"
 #include "tests/support/SimRadio.h"
 #include "tests/support/SimRadioAdjust.h"
 #include "tests/support/SimSerialPort.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -26,10 +28,41 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace
 {
+
+// The utility as the start-up assembles it, with its settings file in a fresh folder.
+struct AdjustProgram {
+    AdjustProgram()
+    {
+        com.profMain.Path(dir.Path(""));
+        radio.radioNameM("2727");
+        radio.radionameS("0100");
+        radio.cloneWriteAdrList_Clear();
+        radio.cloneWriteAdrList_Add(0, 8159);
+        win = std::make_unique<frmMain>(com, seq, radio);
+        seq.mainWindow(win.get());
+        seq.rigCheck(&win->ops());
+        com.mainWindow(win.get());
+        com.sequence(&seq);
+    }
+    void start()
+    {
+        start::LoadSettings(com);
+        com.timSolid(true);
+        win->show();
+    }
+
+    TempDir dir;
+    frmCom com;
+    clsCmcRadio radio;
+    clsCmcQdx3Sequence seq{com.qdx3D, com, radio};
+    std::unique_ptr<frmMain> win;
+};
 
 class frmMainTest : public ::testing::Test
 {
@@ -44,28 +77,16 @@ protected:
         img[320] = 0;
         img[48] = 0x05;
         img[49] = 0x50;
-        com.profMain.Path(dir.Path(""));
-        radio.radioNameM("2727");
-        radio.radionameS("0100");
-        radio.cloneWriteAdrList_Clear();
-        radio.cloneWriteAdrList_Add(0, 8159);
-        win = std::make_unique<frmMain>(com, seq, radio);
-        seq.mainWindow(win.get());
-        seq.rigCheck(&win->ops());
-        com.mainWindow(win.get());
-        com.sequence(&seq);
     }
     ~frmMainTest() override
     {
-        win.reset();
+        program.reset();
         plat::setSerialPortFactory(nullptr);
     }
 
     void start()
     {
-        start::LoadSettings(com);
-        com.timSolid(true);
-        win->show();
+        program->start();
         clock.Advance(50);
     }
     bool connect()
@@ -84,11 +105,11 @@ protected:
     plat::ScopedMessageService useBoxes{boxes};
     sim::SimRadio sim;
     sim::SimRadioAdjust simAdjust{sim};
-    TempDir dir;
-    frmCom com;
-    clsCmcRadio radio;
-    clsCmcQdx3Sequence seq{com.qdx3D, com, radio};
-    std::unique_ptr<frmMain> win;
+    std::unique_ptr<AdjustProgram> program{std::make_unique<AdjustProgram>()};
+    TempDir& dir = program->dir;
+    frmCom& com = program->com;
+    clsCmcQdx3Sequence& seq = program->seq;
+    std::unique_ptr<frmMain>& win = program->win;
 };
 
 } // namespace
@@ -345,6 +366,11 @@ TEST_F(frmMainTest, SettingsLoadedAndSaved)
         EXPECT_EQ(win->ComPortNo(), c.port) << (c.file ? c.file : "none");
         EXPECT_EQ(win->ComAutoRelease(), c.release);
         EXPECT_EQ(seq.comHoldReload(), c.release * 1000);
+        win->task(); // check marks follow at the next tick
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(win->mnuOptSelCom[i]->isChecked(), i == c.port);
+        for (int i = 0; i <= 5; ++i)
+            EXPECT_EQ(win->mnuOptionSelAutoRelease[i]->isChecked(), i == c.release);
     }
     win->ComPortNo(1);
     win->ComAutoRelease(0);
@@ -391,4 +417,46 @@ TEST(start, SecondCopyIsRefused)
                                    "PR-52QX ADJ Rev.1.0 is already executing.");
     EXPECT_EQ(boxes.shown[0].caption, "PR-52QX ADJ Rev.1.0");
     EXPECT_EQ(boxes.shown[0].icon, plat::MsgIcon::Error);
+}
+
+TEST(frmMainPty, ConnectsAndAdjustsOverARealPort)
+{
+    sim::SimRadio radio;
+    sim::SimRadioAdjust adjust(radio);
+    for (size_t a = 0; a < radio.image().size(); ++a)
+        radio.image()[a] = static_cast<uint8_t>(a ^ (a >> 5));
+    radio.image()[130] = 100;
+    sim::PtyRadio pty(radio);
+    ASSERT_TRUE(pty.ok());
+    ::setenv("PRQX_COM1", pty.path().c_str(), 1);
+    pty.start();
+    {
+        plat::ScriptedMessages boxes;
+        plat::ScopedMessageService useBoxes(boxes);
+        AdjustProgram program;
+        program.start();
+        frmMain& win = *program.win;
+        auto runUntil = [](const std::function<bool()>& done, int limitMs) {
+            QElapsedTimer t;
+            t.start();
+            while (!done()) {
+                if (t.elapsed() > limitMs) return false;
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            return true;
+        };
+        win.cmd00[0]->click();
+        ASSERT_TRUE(runUntil([&] { return adjust.value(2) == 1; }, 30000));
+        EXPECT_EQ(program.radio.eepImage().ReadBlock(0, 8160), radio.image());
+        ASSERT_TRUE(runUntil([&] { return win.ops().opState() >= 10; }, 30000));
+        EXPECT_EQ(win.lblComBusy->text(), "COM1: OPEN");
+        win.ops().console().UpDown(1, 5);
+        ASSERT_TRUE(runUntil([&] { return adjust.value(9) == 105; }, 30000));
+        EXPECT_TRUE(boxes.shown.empty());
+        win.close();
+        EXPECT_FALSE(program.com.comOpen());
+        EXPECT_NE(program.dir.Read("PR52QXADJ.rs").find("ComPort=1"), std::string::npos);
+    }
+    pty.stop();
+    ::unsetenv("PRQX_COM1");
 }
