@@ -598,3 +598,29 @@ TEST_F(ProcedureTest, ButtonsAbandonARunningProcedure)
     ASSERT_TRUE(enterAndFinish(t1));
     EXPECT_EQ(valuesSent(19).size(), 2u + 256u + 1u);
 }
+
+TEST_F(ProcedureTest, BandPassSweepOfT2AloneLeavesT1)
+{
+    ASSERT_TRUE(rig.connect());
+    rig.sent.clear();
+    const int16_t t2 = static_cast<int16_t>(rig.ops.idxBpfT1 + 1);
+    ASSERT_TRUE(enterAndFinish(t2));
+    EXPECT_EQ(console().Value(t2), sim::SimRadioAdjust::kT2Centre);
+    EXPECT_EQ(console().Value(rig.ops.idxBpfT1), 110);
+    EXPECT_TRUE(valuesSent(19).empty());
+    EXPECT_EQ(valuesSent(20).size(), 2u + 256u + 1u);
+}
+
+TEST_F(clsIndOp_RigR71NTest, ReconnectWritesEveryReadoutLineAgain)
+{
+    ASSERT_TRUE(rig.connect());
+    const std::vector<std::string> ad = rig.view.ad.lines;
+    const std::vector<std::string> da = rig.view.da.lines;
+    rig.view.ad.writes = 0;
+    rig.view.da.writes = 0;
+    ASSERT_TRUE(rig.connect());
+    EXPECT_EQ(rig.view.ad.lines, ad);
+    EXPECT_EQ(rig.view.da.lines, da);
+    EXPECT_EQ(rig.view.ad.writes, 5);
+    EXPECT_EQ(rig.view.da.writes, 9);
+}
