@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -437,13 +436,7 @@ TEST(frmMainPty, ConnectsAndAdjustsOverARealPort)
         program.start();
         frmMain& win = *program.win;
         auto runUntil = [](const std::function<bool()>& done, int limitMs) {
-            QElapsedTimer t;
-            t.start();
-            while (!done()) {
-                if (t.elapsed() > limitMs) return false;
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            }
-            return true;
+            return QTest::qWaitFor(done, limitMs);
         };
         win.cmd00[0]->click();
         ASSERT_TRUE(runUntil([&] { return adjust.value(2) == 1; }, 30000));
