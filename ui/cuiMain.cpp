@@ -28,7 +28,9 @@
 #include "platform/MessageService.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
+#include "ui/cuiMenu.h"
 #include "ui/cuiStatusBar.h"
+#include "ui/cuiToolBar.h"
 #include "ui/cuiTree.h"
 
 namespace
@@ -148,6 +150,8 @@ cuiMain::~cuiMain()
     cmcTask::Dispose(Task);
     gEvMan->RemoveHandler<&cuiMain::OnEvent>(this);
     DeleteTree();
+    delete ToolBar;
+    delete MainMenu;
     SheetHistory.clear();
     delete DelayedCheck;
 }
@@ -178,6 +182,11 @@ void cuiMain::CreateUI(QMainWindow* form, cuiImageList* treeImages, cuiImageList
     ToolImages = toolImages;
 
     form->menuBar()->setNativeMenuBar(false);
+    MainMenu = new cuiMenu(form, form->menuBar(), gGTex, "GI_Menu_Main");
+    MainMenu->Build();
+    ToolBar = new cuiToolBar(form, gGTex, "GI_ToolBar_Main", toolImages);
+    ToolBar->Build();
+    ToolBar->SetVisible(gEnviron->ToolbarVisible != 0);
     gEvMan->Send(EV_ToolBarToggled, 0, 0);
 
     auto makePanel = [](QWidget* parent) {
@@ -478,6 +487,7 @@ void cuiMain::DeleteFlaggedNodes(QTreeWidget* treeView, int flag)
 void cuiMain::ToggleToolBar()
 {
     gEnviron->ToolbarVisible = gEnviron->ToolbarVisible ? 0 : 1;
+    if (ToolBar) ToolBar->SetVisible(gEnviron->ToolbarVisible != 0);
 }
 
 int cuiMain::CheckMapRev(int32_t mapRev) const

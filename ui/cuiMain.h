@@ -25,7 +25,9 @@ class cmcTask;
 class cmcTick;
 class cuiImageList;
 class cuiSheet;
+class cuiMenu;
 class cuiStatusBar;
+class cuiToolBar;
 class cuiTree;
 struct dst_CDrv_Result;
 struct dst_EvMan_Event;
@@ -146,6 +148,8 @@ public:
     QColor StatusBackColor;
     std::string StatusText;
     cuiSheet* CurrentSheet = nullptr;
+    cuiMenu* MainMenu = nullptr;
+    cuiToolBar* ToolBar = nullptr;
     cuiTree* Tree = nullptr;
     QTreeWidget* TreeView = nullptr; // the tree's view while a tree exists
     std::string DataFolder;
