@@ -165,5 +165,10 @@ TEST_F(clsCmcProfileIOTest, PathsAndNames)
     EXPECT_EQ(p.FullPath(), "/opt/tools/PR52QXADJ.rs");
     p.FullPath("/x.rs");
     EXPECT_EQ(p.Path(), "/");
+    p.SetCurrentPath();
+    const std::string own = p.Path();
+    p.FullPath("only.rs");
+    EXPECT_EQ(p.Path(), own);
+    EXPECT_EQ(p.Name(), "only.rs");
     EXPECT_EQ(clsCmcProfileIO::StripTerminator(std::string("ab\0cd", 5)), "ab");
 }
