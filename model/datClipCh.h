@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+#include "common/cmcClipCh.h"
+
+// The model's row clip buffer: a pasted row takes the count of the list it
+// lands in, so a paste never changes a list's count byte.
+class datClipCh : public cmcClipCh
+{
+public:
+    datClipCh();
+    ~datClipCh() override;
+
+    void WriteCh(cmcEeprom* image, uint8_t kind, int row, datCh& record) override;
+
+private:
+    std::unique_ptr<datCh> work_; // the destination row of each paste
+};
