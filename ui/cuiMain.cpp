@@ -24,6 +24,7 @@
 #include "common/cmcQdxFile.h"
 #include "common/cmcTask.h"
 #include "common/cmcTick.h"
+#include "model/datClipCh.h"
 #include "model/indEnviron.h"
 #include "platform/MessageService.h"
 #include "ui/cuiFontColor.h"
@@ -127,6 +128,7 @@ cuiMain::cuiMain(const std::string& shortName, int32_t imageSize)
     gGTex->GetText("GI_PCG_Seg_Data", 0);
 
     SetDefaultFolder();
+    ClipBuffer = new datClipCh;
 
     Image.SetSize(ImageSize);
     ImageData = Image.Data();
@@ -149,10 +151,11 @@ cuiMain::~cuiMain()
     }
     cmcTask::Dispose(Task);
     gEvMan->RemoveHandler<&cuiMain::OnEvent>(this);
+    SheetHistory.clear();
+    delete ClipBuffer;
     DeleteTree();
     delete ToolBar;
     delete MainMenu;
-    SheetHistory.clear();
     delete DelayedCheck;
 }
 

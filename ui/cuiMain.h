@@ -24,6 +24,7 @@ class QWidget;
 class cmcTask;
 class cmcTick;
 class cuiImageList;
+class datClipCh;
 class cuiSheet;
 class cuiMenu;
 class cuiStatusBar;
@@ -160,10 +161,11 @@ public:
     uint8_t IdentModel[2] = {0, 0};
     uint8_t IdentSubCode[2] = {0, 0};
     uint8_t CloneInfo[52] = {};
-    cmcEeprom Image;    // what every cell shows and changes
-    cmcEeprom Template; // the model type's initial image
-    cmcEeprom Saved;    // the image as last saved, opened or reset
-    cmcEeprom Snapshot; // reference of the debug compare
+    datClipCh* ClipBuffer = nullptr; // rows of the row clipboard commands
+    cmcEeprom Image;                 // what every cell shows and changes
+    cmcEeprom Template;              // the model type's initial image
+    cmcEeprom Saved;                 // the image as last saved, opened or reset
+    cmcEeprom Snapshot;              // reference of the debug compare
     uint8_t* ImageData = nullptr;
     uint8_t* TemplateData = nullptr;
     int32_t AppDeactivated = 0;
