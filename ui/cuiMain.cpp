@@ -25,11 +25,14 @@
 #include "common/cmcTask.h"
 #include "common/cmcTick.h"
 #include "model/indActiveCell.h"
+#include "model/datClipCh.h"
 #include "model/indEnviron.h"
 #include "platform/MessageService.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
+#include "ui/cuiMenu.h"
 #include "ui/cuiStatusBar.h"
+#include "ui/cuiToolBar.h"
 #include "ui/cuiTree.h"
 
 namespace
@@ -126,6 +129,7 @@ cuiMain::cuiMain(const std::string& shortName, int32_t imageSize)
     gGTex->GetText("GI_PCG_Seg_Data", 0);
 
     SetDefaultFolder();
+    ClipBuffer = new datClipCh;
 
     Image.SetSize(ImageSize);
     ImageData = Image.Data();
@@ -148,9 +152,10 @@ cuiMain::~cuiMain()
     }
     cmcTask::Dispose(Task);
     gEvMan->RemoveHandler<&cuiMain::OnEvent>(this);
+    SheetHistory.clear();
+    delete ClipBuffer;
     DeleteTree();
     DeleteMenus();
-    SheetHistory.clear();
     delete DelayedCheck;
 }
 
@@ -488,7 +493,7 @@ void cuiMain::DeleteFlaggedNodes(QTreeWidget* treeView, int flag)
 void cuiMain::ToggleToolBar()
 {
     gEnviron->ToolbarVisible = gEnviron->ToolbarVisible ? 0 : 1;
-    ShowToolBar();
+    if (ToolBar) ToolBar->SetVisible(gEnviron->ToolbarVisible != 0);
 }
 
 int cuiMain::CheckMapRev(int32_t mapRev) const

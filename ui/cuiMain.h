@@ -24,8 +24,9 @@ class QWidget;
 class cmcTask;
 class cmcTick;
 class cuiImageList;
-class cuiMenu;
+class datClipCh;
 class cuiSheet;
+class cuiMenu;
 class cuiStatusBar;
 class cuiToolBar;
 class cuiTree;
@@ -127,11 +128,8 @@ public:
     // Menus, tool bar and the tree's way to the cell dispatcher (cuiMainMenus.cpp).
     void CreateMenus();
     void DeleteMenus();
-    void ShowToolBar();
     void ConnectTree();
     void TreeChange();
-    cuiMenu* MainMenu = nullptr;
-    cuiToolBar* ToolBar = nullptr;
     std::string SheetSpec; // spec the current sheet was opened with
 
     QMainWindow* Form() const { return MainForm; }
@@ -158,6 +156,8 @@ public:
     QColor StatusBackColor;
     std::string StatusText;
     cuiSheet* CurrentSheet = nullptr;
+    cuiMenu* MainMenu = nullptr;
+    cuiToolBar* ToolBar = nullptr;
     cuiTree* Tree = nullptr;
     QTreeWidget* TreeView = nullptr; // the tree's view while a tree exists
     std::string DataFolder;
@@ -168,10 +168,11 @@ public:
     uint8_t IdentModel[2] = {0, 0};
     uint8_t IdentSubCode[2] = {0, 0};
     uint8_t CloneInfo[52] = {};
-    cmcEeprom Image;    // what every cell shows and changes
-    cmcEeprom Template; // the model type's initial image
-    cmcEeprom Saved;    // the image as last saved, opened or reset
-    cmcEeprom Snapshot; // reference of the debug compare
+    datClipCh* ClipBuffer = nullptr; // rows of the row clipboard commands
+    cmcEeprom Image;                 // what every cell shows and changes
+    cmcEeprom Template;              // the model type's initial image
+    cmcEeprom Saved;                 // the image as last saved, opened or reset
+    cmcEeprom Snapshot;              // reference of the debug compare
     uint8_t* ImageData = nullptr;
     uint8_t* TemplateData = nullptr;
     int32_t AppDeactivated = 0;

@@ -22,7 +22,7 @@ void cuiMain::CreateMenus()
     MainMenu->Build();
     ToolBar = new cuiToolBar(MainForm, gGTex, "GI_ToolBar_Main", ToolImages);
     ToolBar->Build();
-    ShowToolBar();
+    ToolBar->SetVisible(gEnviron->ToolbarVisible != 0);
 }
 
 void cuiMain::DeleteMenus()
@@ -31,11 +31,6 @@ void cuiMain::DeleteMenus()
     ToolBar = nullptr;
     delete MainMenu;
     MainMenu = nullptr;
-}
-
-void cuiMain::ShowToolBar()
-{
-    if (ToolBar && ToolBar->Bar()) ToolBar->Bar()->setVisible(gEnviron->ToolbarVisible != 0);
 }
 
 void cuiMain::ConnectTree()

@@ -12,7 +12,7 @@
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
 #include "model/indActiveCell.h"
-#include "ui/cuiDepthLines.h"
+#include "ui/cuiLayoutLevel.h"
 
 struct cuiMenu::Guard {
     QPointer<QWidget> widget;
@@ -55,6 +55,16 @@ cmcCellObj* cuiMenu::ItemCell(const QAction* item)
     return item ? reinterpret_cast<cmcCellObj*>(item->data().value<quintptr>()) : nullptr;
 }
 
+std::vector<QAction*> cuiMenu::Items() const
+{
+    return SubItems(nullptr);
+}
+
+QAction* cuiMenu::FindItemByCellId(int32_t cellId) const
+{
+    return FindItemByCellId(nullptr, cellId);
+}
+
 std::vector<QAction*> cuiMenu::SubItems(const QAction* item) const
 {
     QList<QAction*> list;
@@ -76,20 +86,19 @@ void cuiMenu::Build()
 
 int cuiMenu::AddItems(QAction* parent, const std::string& entry, int first, cuiMenu* clickTarget)
 {
-    return cuiAddDepthLines(*texts, entry, first, parent,
-                            [this, clickTarget](QAction* p, const std::string& line) {
-                                return AddItem(p, line, clickTarget);
-                            });
+    QAction* last = nullptr;
+    return cuiAddLayoutLevel(
+        *texts, entry, first,
+        [&](const std::string& item) { last = AddItem(parent, item, clickTarget); },
+        [&](int line) { return AddItems(last, entry, line, clickTarget); });
 }
 
-QAction* cuiMenu::AddItem(QAction* parent, const std::string& line, cuiMenu* clickTarget)
+QAction* cuiMenu::AddItem(QAction* parent, const std::string& cellItem, cuiMenu* clickTarget)
 {
     QWidget* rootWidget = root->widget;
     if (!rootWidget) return nullptr;
-    const size_t plus = line.find('+');
     auto cell = std::make_unique<cmcCellObj>();
-    cell->Parse(plus == std::string::npos ? std::string() : line.substr(plus + 1), nullptr,
-                basicCell.get());
+    cell->Parse(cellItem, nullptr, basicCell.get());
 
     QWidget* ownerWidget = clickTarget && clickTarget->Root() ? clickTarget->Root() : rootWidget;
     auto* item = new QAction(Utf8(cell->GetDispText()), ownerWidget);

@@ -36,11 +36,13 @@ public:
     // sub-items); answers the lines used. Items made for a click target
     // belong to its root and click through it.
     int AddItems(QAction* parent, const std::string& entry, int first, cuiMenu* clickTarget);
-    QAction* AddItem(QAction* parent, const std::string& line, cuiMenu* clickTarget);
+    // item: the cell item of a line (the text after its '+').
+    QAction* AddItem(QAction* parent, const std::string& item, cuiMenu* clickTarget);
     // Deletes the sub-items (null: every item) and the cells no item uses any more.
     void ClearItems(QAction* item);
     // Depth first, the start itself first; null start: the whole menu.
     QAction* FindItemByCellId(QAction* start, int32_t cellId) const;
+    QAction* FindItemByCellId(int32_t cellId) const;
     QAction* FindItem(QAction* start, QAction* item) const;
     void Refresh(QAction* item);
     void RefreshItem(QAction* item);
@@ -48,6 +50,8 @@ public:
     void OnEvent(const dst_EvMan_Event& event);
 
     QWidget* Root() const;
+    // The top items, in order.
+    std::vector<QAction*> Items() const;
     // The items directly below an item (null: the top items).
     std::vector<QAction*> SubItems(const QAction* item) const;
     static cmcCellObj* ItemCell(const QAction* item);

@@ -1,9 +1,7 @@
 #include "ui/cuiToolBar.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QMainWindow>
-#include <QPointer>
 #include <QToolBar>
 
 #include "common/cmcCellCapsule.h"
@@ -13,29 +11,18 @@
 #include "model/indActiveCell.h"
 #include "ui/cuiImageList.h"
 
-struct cuiToolBar::Guard {
-    QPointer<QToolBar> widget;
-};
-
 namespace
 {
 constexpr uint8_t kStateBits = CELL_Flag0 | CELL_Flag1 | CELL_Flag2 | CELL_Flag3;
 // Where a button keeps the image index it shows.
 constexpr const char* kImageProperty = "cellImage";
+constexpr int kSeparatorWidth = 8;
 } // namespace
 
 cuiToolBar::cuiToolBar(QMainWindow* owner, cmcGTex* texts, const std::string& name,
                        cuiImageList* images)
-    : bar(std::make_unique<Guard>()), texts(texts), name(name), images(images)
+    : owner(owner), texts(texts), name(name), images(images)
 {
-    auto* toolBar = new QToolBar(owner);
-    toolBar->setObjectName(QString::fromUtf8(name.c_str()));
-    toolBar->setMovable(true);
-    toolBar->setFloatable(true);
-    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    if (images) toolBar->setIconSize(QSize(images->Size(), images->Size()));
-    owner->addToolBar(Qt::TopToolBarArea, toolBar);
-    bar->widget = toolBar;
     gEvMan->AddHandler<&cuiToolBar::OnEvent>(this);
 }
 
@@ -43,12 +30,7 @@ cuiToolBar::~cuiToolBar()
 {
     gEvMan->RemoveHandler<&cuiToolBar::OnEvent>(this);
     // The buttons click into this object and point at its cells.
-    delete bar->widget;
-}
-
-QToolBar* cuiToolBar::Bar() const
-{
-    return bar->widget;
+    Clear();
 }
 
 cmcCellObj* cuiToolBar::ButtonCell(const QAction* button)
@@ -56,47 +38,81 @@ cmcCellObj* cuiToolBar::ButtonCell(const QAction* button)
     return button ? reinterpret_cast<cmcCellObj*>(button->data().value<quintptr>()) : nullptr;
 }
 
-std::vector<QAction*> cuiToolBar::Items() const
+void cuiToolBar::Clear()
 {
-    if (!bar->widget) return {};
-    const QList<QAction*> list = bar->widget->actions();
-    return {list.begin(), list.end()};
+    for (QToolBar* row : Rows()) {
+        if (owner) owner->removeToolBar(row);
+        delete row;
+    }
+    rows.clear();
+    cells.clear();
+}
+
+QToolBar* cuiToolBar::AddRow()
+{
+    if (!rows.empty()) owner->addToolBarBreak();
+    auto* row = new QToolBar(owner);
+    row->setObjectName(QString::fromStdString(name) + QString::number(rows.size()));
+    row->setMovable(false);
+    if (images) row->setIconSize(QSize(images->Size(), images->Size()));
+    owner->addToolBar(row);
+    rows.push_back(row);
+    return row;
 }
 
 void cuiToolBar::Build(ClickFn click)
 {
-    QToolBar* toolBar = bar->widget;
-    if (!toolBar) return;
-    toolBar->clear();
-    cells.clear();
+    Clear();
+    if (!owner) return;
     if (!click) click = [this](QAction* button) { ButtonClick(button); };
     basicCell = std::make_unique<cmcCellObj>();
     basicCell->Parse(texts->GetText(name + "_BasicCell", 0), nullptr, nullptr);
-    const std::string entry = name + "_Body";
+    QToolBar* row = AddRow();
     for (int k = 0;; ++k) {
-        const std::string line = texts->GetText(entry, k);
+        const std::string line = texts->GetText(name + "_Body", k);
         if (!line.empty() && line[0] == '#') break;
         auto cell = std::make_unique<cmcCellObj>();
         cell->Parse(line, nullptr, basicCell.get());
         const std::string& text = cell->GetDispText();
-        if (text == "-" || text == "/") {
-            // A thin sunken line in a gap of the separator's width.
-            auto* gap = new QFrame(toolBar);
-            gap->setFrameShape(QFrame::VLine);
-            gap->setFrameShadow(QFrame::Sunken);
-            gap->setFixedWidth(text == "-" ? 8 : 1);
-            toolBar->addWidget(gap);
+        if (text == "-") {
+            QAction* separator = row->addSeparator();
+            if (QWidget* gap = row->widgetForAction(separator)) gap->setFixedWidth(kSeparatorWidth);
+        } else if (text == "/") {
+            row = AddRow();
         } else {
-            auto* button = toolBar->addAction(QString::fromUtf8(text.c_str()));
+            QAction* button = row->addAction(images ? images->Icon(cell->ImageIndex) : QIcon(),
+                                             QString::fromUtf8(text.c_str()));
             button->setToolTip(QString::fromUtf8(text.c_str()));
-            if (images) button->setIcon(images->Icon(cell->ImageIndex));
             button->setProperty(kImageProperty, cell->ImageIndex);
             button->setData(QVariant::fromValue(reinterpret_cast<quintptr>(cell.get())));
             QObject::connect(button, &QAction::triggered, button,
                              [click, button] { click(button); });
+            cells.push_back(std::move(cell));
         }
-        cells.push_back(std::move(cell));
     }
+}
+
+void cuiToolBar::SetVisible(bool visible)
+{
+    for (QToolBar* row : Rows())
+        row->setVisible(visible);
+}
+
+std::vector<QToolBar*> cuiToolBar::Rows() const
+{
+    std::vector<QToolBar*> alive;
+    for (const QPointer<QToolBar>& row : rows)
+        if (row) alive.push_back(row);
+    return alive;
+}
+
+std::vector<QAction*> cuiToolBar::Items() const
+{
+    std::vector<QAction*> items;
+    for (QToolBar* row : Rows())
+        for (QAction* a : row->actions())
+            items.push_back(a);
+    return items;
 }
 
 void cuiToolBar::Refresh()
@@ -109,7 +125,7 @@ void cuiToolBar::Refresh()
         }
         cell->State &= static_cast<uint8_t>(~kStateBits);
         cmcCellCapsule capsule;
-        capsule.Sender = bar->widget;
+        capsule.Sender = button->parent();
         capsule.Cell = cell;
         indActiveCell().Execute(&capsule, 1);
         const bool down = cell->State & CELL_Flag0;
@@ -128,7 +144,7 @@ void cuiToolBar::ButtonClick(QAction* button)
     cmcCellObj* cell = ButtonCell(button);
     if (!cell) return;
     cmcCellCapsule capsule;
-    capsule.Sender = bar->widget;
+    capsule.Sender = button->parent();
     capsule.Cell = cell;
     capsule.Key = 13;
     indActiveCell().Execute(&capsule, 1);

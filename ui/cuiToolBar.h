@@ -1,22 +1,24 @@
 #pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <QToolBar>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QAction;
-class QMainWindow;
-class QToolBar;
 class cmcCellObj;
 class cmcGTex;
 class cuiImageList;
 struct dst_EvMan_Event;
 
-// The tool bar built from a layout of the text table ("<name>_BasicCell" and
-// "<name>_Body", one cell line a button). A cell whose text is "-" gives a
-// separator 8 pixels wide, "/" one of 1 pixel; any other a button with the
-// cell's image and its text as hint. A click sends Enter for the button's
-// cell through the cell dispatcher; a refresh shows the cells' states.
+// The tool bar built from a layout of the text table: "<name>_BasicCell" and
+// "<name>_Body", one button a line. A cell whose display text is "-" is a
+// separator 8 pixels wide, "/" puts the following buttons on a new row; any
+// other cell is a button with the cell's image and its display text as hint.
+// A click sends Enter for the button's cell through the cell dispatcher; a
+// refresh (EV_ToolBarRefresh) shows the cells' checked and disabled states.
 class cuiToolBar
 {
 public:
@@ -29,21 +31,25 @@ public:
 
     // Without a click function the tool bar's own ButtonClick handles clicks.
     void Build(ClickFn click = {});
+    void SetVisible(bool visible);
     void Refresh();
     void ButtonClick(QAction* button);
     void OnEvent(const dst_EvMan_Event& event);
 
-    QToolBar* Bar() const;
-    // Buttons and separators in line order.
+    // Buttons and separators in line order, row after row.
     std::vector<QAction*> Items() const;
+    std::vector<QToolBar*> Rows() const;
     static cmcCellObj* ButtonCell(const QAction* button);
 
 private:
-    struct Guard;
-    std::unique_ptr<Guard> bar;
+    QToolBar* AddRow();
+    void Clear();
+
+    QPointer<QMainWindow> owner; // may go before the tool bar
     cmcGTex* texts;
     std::string name;
     cuiImageList* images;
+    std::vector<QPointer<QToolBar>> rows;
     std::unique_ptr<cmcCellObj> basicCell;
     std::vector<std::unique_ptr<cmcCellObj>> cells;
 };

@@ -7,9 +7,9 @@
 #include "common/cmcCellObj.h"
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
-#include "ui/cuiDepthLines.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
+#include "ui/cuiLayoutLevel.h"
 #include "ui/cuiMain.h"
 
 namespace
@@ -67,17 +67,16 @@ void cuiTree::Build()
 
 int cuiTree::AddNodes(QTreeWidgetItem* parentNode, const std::string& entry, int first)
 {
-    return cuiAddDepthLines(
-        *texts, entry, first, parentNode,
-        [this](QTreeWidgetItem* p, const std::string& line) { return AddNode(p, line); });
+    QTreeWidgetItem* last = nullptr;
+    return cuiAddLayoutLevel(
+        *texts, entry, first, [&](const std::string& item) { last = AddNode(parentNode, item); },
+        [&](int line) { return AddNodes(last, entry, line); });
 }
 
-QTreeWidgetItem* cuiTree::AddNode(QTreeWidgetItem* parentNode, const std::string& line)
+QTreeWidgetItem* cuiTree::AddNode(QTreeWidgetItem* parentNode, const std::string& item)
 {
-    const size_t plus = line.find('+');
     auto cell = std::make_unique<cmcCellObj>();
-    cell->Parse(plus == std::string::npos ? std::string() : line.substr(plus + 1), nullptr,
-                basicCell.get());
+    cell->Parse(item, nullptr, basicCell.get());
     auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(view);
     node->setText(0, QString::fromUtf8(cell->GetDispText().c_str()));
     node->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(cell.get())));

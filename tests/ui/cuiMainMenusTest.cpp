@@ -52,7 +52,7 @@ TEST_F(cuiMainMenusTest, MainMenuAndToolBarComeFromTheShippedLayouts)
     for (QAction* a : gMain->MainMenu->SubItems(nullptr))
         top << a->text();
     EXPECT_EQ(top, QStringList({"&File", "&Edit", "&View", "&Port", "&Clone", "&Model", "&Help"}));
-    EXPECT_TRUE(gMain->ToolBar->Bar()->isVisible());
+    EXPECT_TRUE(gMain->ToolBar->Rows().at(0)->isVisible());
     // The start-up refresh shows the stored port in both.
     ASSERT_NE(MenuItem(CL_Menu_Port_Com, 3), nullptr);
     EXPECT_TRUE(MenuItem(CL_Menu_Port_Com, 3)->isChecked());
@@ -84,10 +84,10 @@ TEST_F(cuiMainMenusTest, ToolBarItemHidesAndShowsTheToolBar)
     EXPECT_TRUE(item->isChecked());
     item->trigger();
     EXPECT_EQ(gEnviron->ToolbarVisible, 0);
-    EXPECT_FALSE(gMain->ToolBar->Bar()->isVisible());
+    EXPECT_FALSE(gMain->ToolBar->Rows().at(0)->isVisible());
     EXPECT_FALSE(item->isChecked());
     item->trigger();
-    EXPECT_TRUE(gMain->ToolBar->Bar()->isVisible());
+    EXPECT_TRUE(gMain->ToolBar->Rows().at(0)->isVisible());
 }
 
 TEST_F(cuiMainMenusTest, ModelMenuChangesTheModelTypeAfterTheQuestion)

@@ -39,15 +39,19 @@ protected:
         bar = std::make_unique<cuiToolBar>(&window, texts.get(), "T", &images);
         bar->Build();
     }
-    // "A" for a button with hint A, "|8" for a separator 8 pixels wide.
+    // "A" for a button with hint A, "|8" for a separator 8 pixels wide, "/"
+    // between rows.
     QStringList Shape() const
     {
         QStringList out;
-        for (QAction* a : bar->Items()) {
-            if (QWidget* w = bar->Bar()->widgetForAction(a); w && !cuiToolBar::ButtonCell(a))
-                out << "|" + QString::number(w->minimumWidth());
-            else
-                out << a->toolTip();
+        for (QToolBar* row : bar->Rows()) {
+            if (!out.isEmpty()) out << "/";
+            for (QAction* a : row->actions()) {
+                if (a->isSeparator())
+                    out << "|" + QString::number(row->widgetForAction(a)->width());
+                else
+                    out << a->toolTip();
+            }
         }
         return out;
     }
@@ -57,7 +61,8 @@ TEST_F(cuiToolBarTest, ButtonsAndSeparatorsStandInLineOrder)
 {
     Build({"{(%CL_Menu_File_New)(ImageIndex=0)}A", "{(%CL_Menu_File_Open)(ImageIndex=1)}B", "-",
            "{(%CL_Menu_Clone_Read)(ImageIndex=2)}C", "/", "{(%CL_Menu_Clone_Info)}D", "#"});
-    EXPECT_EQ(Shape(), QStringList({"A", "B", "|8", "C", "|1", "D"}));
+    window.show(); // separators take their width when laid out
+    EXPECT_EQ(Shape(), QStringList({"A", "B", "|8", "C", "/", "D"}));
     EXPECT_EQ(cuiToolBar::ButtonCell(bar->Items()[3])->CellId, CL_Menu_Clone_Read);
     EXPECT_FALSE(bar->Items()[0]->icon().isNull());
 }
@@ -89,6 +94,34 @@ TEST_F(cuiToolBarTest, AClickSendsEnterForTheButtonsCell)
     EXPECT_EQ(host.log.front(), "FileNew");
     bar->Items()[1]->trigger();
     EXPECT_EQ(gEnviron->ComPort, 4);
+}
+
+TEST_F(cuiToolBarTest, LinesBecomeButtonsSeparatorsAndRows)
+{
+    QMainWindow form;
+    cmcGTex texts;
+    texts.SetArray({"#B_BasicCell", "{}", "#B_Body", "{(ImageIndex=0)}A", "{(ImageIndex=1)}B", "-",
+                    "{(%CL_Menu_Clone_Read)}C", "/", "D", "#", "#End_Of_Ovl"});
+    cuiImageList images;
+    QPixmap pm(16, 16);
+    pm.fill(Qt::red);
+    images.Add(pm);
+    images.Add(pm);
+    cuiToolBar bar(&form, &texts, "B", &images);
+    bar.Build();
+    ASSERT_EQ(bar.Rows().size(), 2u);
+    const std::vector<QAction*> items = bar.Items();
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0]->toolTip(), "A");
+    EXPECT_FALSE(items[0]->icon().isNull());
+    EXPECT_EQ(items[1]->toolTip(), "B");
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->toolTip(), "C");
+    ASSERT_NE(cuiToolBar::ButtonCell(items[3]), nullptr);
+    EXPECT_EQ(items[4]->toolTip(), "D");
+    EXPECT_EQ(bar.Rows()[1]->actions().at(0), items[4]) << "after '/' a new row";
+    bar.SetVisible(false);
+    EXPECT_TRUE(bar.Rows()[0]->isHidden());
 }
 
 } // namespace
