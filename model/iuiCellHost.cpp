@@ -11,6 +11,7 @@
 #include "common/cmcCellCapsule.h"
 #include "common/cmcCellObj.h"
 #include "common/cmcGTex.h"
+#include "model/datClipCh.h"
 #include "model/indCellHost.h"
 #include "model/indCellNames.h"
 #include "model/indEnviron.h"
@@ -28,8 +29,7 @@ public:
     const uint8_t* CloneInfoBlock() override { return gMain->CloneInfo; }
     std::string DataFolder() override { return gMain->DataFolder; }
     std::string ProgramFolder() override { return cuiMain::ProgramFolder(); }
-    // The frame's row clip buffer comes with the row commands.
-    cmcClipCh* ClipBuffer() override { return nullptr; }
+    cmcClipCh* ClipBuffer() override { return gMain->ClipBuffer; }
 
     // The file, print, port, clone-read, clone-information and About
     // commands of the frame are called here as they arrive.
