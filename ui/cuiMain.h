@@ -27,6 +27,9 @@ class cuiImageList;
 class cuiSheet;
 class cuiStatusBar;
 class cuiTree;
+class indCloneMan;
+class QDialog;
+class QLineEdit;
 struct dst_CDrv_Result;
 struct dst_EvMan_Event;
 
@@ -102,11 +105,36 @@ public:
     static cmcCellObj* NodeCell(const QTreeWidgetItem* node);
     // 1 for the map revision this program's clone files carry.
     int CheckMapRev(int32_t mapRev) const;
-    // The save question: cuiIdYes, cuiIdNo or cuiIdCancel.
+    // File commands (cuiMainFile.cpp).
+    // The save question: plat::IdYes, IdNo or IdCancel.
     int ConfirmSave(int askForAnotherFile);
+    void FileNew();
+    void FileOpen();
+    void OpenFile(const std::string& path);
     // 0 when the file was written, 1 when cancelled or writing failed.
     int FileSaveAs();
     int SaveFile(const std::string& path);
+
+    // Clone commands and the checks of every identify answer and image read
+    // (cuiMainClone.cpp).
+    void SelectComPort();
+    void ComPortOkClick();
+    void ComPortCancelClick();
+    void CloneRead();
+    void CloneReadStep(dst_CDrv_Result* result);
+    void CloneReadDone(dst_CDrv_Result* result);
+    void CloneWriteDone(dst_CDrv_Result* result);
+    void CloneInfo();
+    void CloneInfoDone(dst_CDrv_Result* result);
+    void CheckIdentify(dst_CDrv_Result* result);
+    void CheckReadImage(dst_CDrv_Result* result);
+    // Completion functions for the clone manager, calling the named command.
+    template <void (cuiMain::*Step)(dst_CDrv_Result*)>
+    static void CloneStep(void* self, dst_CDrv_Result* result)
+    {
+        (static_cast<cuiMain*>(self)->*Step)(result);
+    }
+    indCloneMan& CloneMan() const { return *CloneManager; }
 
     // Called by the main form's events and the timers.
     void FormShow();
@@ -155,7 +183,10 @@ public:
     // Model code and sub-code of the radio's last identify answer, high byte first.
     uint8_t IdentModel[2] = {0, 0};
     uint8_t IdentSubCode[2] = {0, 0};
-    uint8_t CloneInfo[52] = {};
+    uint8_t CloneInfoBlock[52] = {}; // the radio's information block of the last identify
+    std::vector<dst_AdrRange> CloneMap; // map of the running clone read or write
+    QDialog* PortDialog = nullptr;      // the COM port dialog while it is open
+    QLineEdit* PortEdit = nullptr;
     cmcEeprom Image;    // what every cell shows and changes
     cmcEeprom Template; // the model type's initial image
     cmcEeprom Saved;    // the image as last saved, opened or reset
@@ -178,6 +209,7 @@ private:
     void DeleteTree();
 
     std::string ProgramShortName;
+    std::unique_ptr<indCloneMan> CloneManager;
     cmcTick* DelayedCheck = nullptr;
     std::list<dst_SheetHistory> SheetHistory;
     cmcTask* Task = nullptr;
