@@ -303,12 +303,7 @@ void cuiMain::LoadInitialImage(int modelType)
     const std::string path = ProgramFolder() + gGTex->GetText("GI_App_InitialFile", modelType);
     std::vector<dst_AdrRange> map = GetCloneMap(3);
     cmcQdxFile file;
-    file.SetImage(&Template);
-    file.SetModelCode(ModelCode);
-    file.SetSubCode(SubCode);
-    file.SetMapRevCheck([this](int32_t rev) { return CheckMapRev(rev); });
-    file.SetModelCheck(
-        [this](int32_t code, int32_t sub, int* error) { return CheckModelCode(code, sub, error); });
+    PrepareReader(file, Template);
     if (file.Load(path, map.data()) != 0) cmcFatal("Cannot open '" + path + "'.");
     TemplateData = Template.Data();
 }

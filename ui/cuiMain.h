@@ -20,6 +20,7 @@ class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 class cmcCellObj;
+class cmcQdxFile;
 class QWidget;
 class cmcTask;
 class cmcTick;
@@ -111,6 +112,8 @@ public:
     void FileNew();
     void FileOpen();
     void OpenFile(const std::string& path);
+    // A clone file reader into the image with this model's codes and checks.
+    void PrepareReader(cmcQdxFile& file, cmcEeprom& image);
     // 0 when the file was written, 1 when cancelled or writing failed.
     int FileSaveAs();
     int SaveFile(const std::string& path);

@@ -33,6 +33,16 @@ bool SameFile(const std::string& a, const std::string& b)
 
 } // namespace
 
+void cuiMain::PrepareReader(cmcQdxFile& file, cmcEeprom& image)
+{
+    file.SetImage(&image);
+    file.SetModelCode(ModelCode);
+    file.SetSubCode(SubCode);
+    file.SetMapRevCheck([this](int32_t rev) { return CheckMapRev(rev); });
+    file.SetModelCheck(
+        [this](int32_t code, int32_t sub, int* error) { return CheckModelCode(code, sub, error); });
+}
+
 void cuiMain::FileNew()
 {
     if (ConfirmSave(0) == plat::IdCancel) return;
@@ -66,12 +76,7 @@ void cuiMain::OpenFile(const std::string& given)
     work.SetSize(Image.GetSize());
     BusyCursor busy;
     cmcQdxFile file;
-    file.SetImage(&work);
-    file.SetModelCode(ModelCode);
-    file.SetSubCode(SubCode);
-    file.SetMapRevCheck([this](int32_t rev) { return CheckMapRev(rev); });
-    file.SetModelCheck(
-        [this](int32_t code, int32_t sub, int* error) { return CheckModelCode(code, sub, error); });
+    PrepareReader(file, work);
     if (file.Load(path, nullptr) != 0) return;
     if (CheckImageIdentity(work, 0) != 0) {
         cmcQdxFile::ShowError(FileErr_Data);
