@@ -133,10 +133,8 @@ void indCloneMan::JobFinished(dst_CDrv_Result* result)
         else if (result->Result == CDrv_Ok)
             result->Result = CDrv_Missing;
     }
-    // The main window comes back first: a message box over a disabled window
-    // would be disabled with it.
-    CloseProgress();
     ShowCloneError(result->Result);
+    CloseProgress();
     job = 0;
     if (indCloneManProc callback = userCallback) {
         void* arg = user;

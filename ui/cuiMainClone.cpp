@@ -169,7 +169,8 @@ void cuiMain::CloneInfo()
 
 void cuiMain::CloneInfoDone(dst_CDrv_Result*)
 {
-    // The information dialog over the stored block comes with the popup windows.
+    // The clone-information popup shows the block CheckIdentify stored; this
+    // program has no such popup window yet.
 }
 
 void cuiMain::CheckIdentify(dst_CDrv_Result* result)
