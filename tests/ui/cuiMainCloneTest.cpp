@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "common/cmcCloneFrame.h"
 #include "common/cmcGTex.h"
 #include "ui/RadioFixture.h"
 
@@ -183,6 +184,44 @@ TEST_F(cuiMainCloneTest, CloneWriteConfirmsBetweenTwoIdentifiesAndWritesWithTheR
     EXPECT_EQ(gMain->Modified, 1);
     EXPECT_TRUE(gMain->CloneMap.empty());
     EXPECT_EQ(gMain->CloneWritePhase, 0);
+}
+
+TEST_F(cuiMainCloneTest, MakerModeWriteIncludesTheMakersArea)
+{
+    StartWithRadio();
+    std::fill(radio.image().begin(), radio.image().end(), 0x00);
+    gMain->MakerMode = 1;
+    gMain->CloneWrite();
+    ASSERT_TRUE(RunJobs());
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    for (int32_t a = 0; a <= indLastAddress; ++a)
+        ASSERT_TRUE(radio.written()[size_t(a)]) << std::hex << a;
+    EXPECT_EQ(radio.image()[0x0100], cmcMakerId[0]);
+    EXPECT_EQ(radio.image()[0], gMain->Image.GetByte(0));
+}
+
+TEST_F(cuiMainCloneTest, FailedWriteShowsItsMessageAndNoSuccess)
+{
+    for (auto [fault, result] : {std::pair{sim::Fault::E6Refused, int(CDrv_EndRefused)},
+                                 std::pair{sim::Fault::NoE6, int(CDrv_TimeOut)}}) {
+        StartWithRadio();
+        radio.clearFaults();
+        radio.setFault(fault);
+        gMain->Image.SetByte(0x0500, 0x5A);
+        gMain->SetModified();
+        const cmcEeprom before = gMain->Image;
+        gMain->CloneWrite();
+        ASSERT_TRUE(RunJobs());
+        ASSERT_EQ(boxes.shown.size(), 2u) << "the confirmation, then the error";
+        EXPECT_TRUE(ShownHeading(result)) << boxes.shown[1].text;
+        EXPECT_TRUE(gMain->Image.IsSame(before));
+        EXPECT_EQ(gMain->Modified, 1);
+        EXPECT_TRUE(gMain->CloneMap.empty());
+        EXPECT_TRUE(form->isEnabled());
+        boxes.answers.push_back(plat::IdNo); // closing asks to save the changes
+        Stop();
+        boxes.shown.clear();
+    }
 }
 
 TEST_F(cuiMainCloneTest, CloneWriteCancelledAtTheConfirmationWritesNothing)
