@@ -23,13 +23,16 @@
 #include "common/cmcQdxFile.h"
 #include "common/cmcTask.h"
 #include "common/cmcTick.h"
+#include "model/datClipCh.h"
 #include "model/indCloneMan.h"
 #include "model/indEnviron.h"
 #include "platform/MessageService.h"
 #include "ui/cuiFileDialog.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
+#include "ui/cuiMenu.h"
 #include "ui/cuiStatusBar.h"
+#include "ui/cuiToolBar.h"
 #include "ui/cuiTree.h"
 
 namespace
@@ -126,6 +129,7 @@ cuiMain::cuiMain(const std::string& shortName, int32_t imageSize)
     gGTex->GetText("GI_PCG_Seg_Data", 0);
 
     SetDefaultFolder();
+    ClipBuffer = new datClipCh;
 
     CloneManager = std::make_unique<indCloneMan>();
     CloneManager->SetIdentifyHook(&cuiMain::CloneStep<&cuiMain::CheckIdentify>, this);
@@ -152,9 +156,12 @@ cuiMain::~cuiMain()
     }
     cmcTask::Dispose(Task);
     gEvMan->RemoveHandler<&cuiMain::OnEvent>(this);
-    DeleteTree();
     SheetHistory.clear();
+    delete ClipBuffer;
     CloneManager.reset();
+    DeleteTree();
+    delete ToolBar;
+    delete MainMenu;
     delete DelayedCheck;
 }
 
@@ -184,6 +191,11 @@ void cuiMain::CreateUI(QMainWindow* form, cuiImageList* treeImages, cuiImageList
     ToolImages = toolImages;
 
     form->menuBar()->setNativeMenuBar(false);
+    MainMenu = new cuiMenu(form, form->menuBar(), gGTex, "GI_Menu_Main");
+    MainMenu->Build();
+    ToolBar = new cuiToolBar(form, gGTex, "GI_ToolBar_Main", toolImages);
+    ToolBar->Build();
+    ToolBar->SetVisible(gEnviron->ToolbarVisible != 0);
     gEvMan->Send(EV_ToolBarToggled, 0, 0);
 
     auto makePanel = [](QWidget* parent) {
@@ -475,6 +487,7 @@ void cuiMain::DeleteFlaggedNodes(QTreeWidget* treeView, int flag)
 void cuiMain::ToggleToolBar()
 {
     gEnviron->ToolbarVisible = gEnviron->ToolbarVisible ? 0 : 1;
+    if (ToolBar) ToolBar->SetVisible(gEnviron->ToolbarVisible != 0);
 }
 
 int cuiMain::CheckMapRev(int32_t mapRev) const

@@ -25,8 +25,11 @@ class QWidget;
 class cmcTask;
 class cmcTick;
 class cuiImageList;
+class datClipCh;
 class cuiSheet;
+class cuiMenu;
 class cuiStatusBar;
+class cuiToolBar;
 class cuiTree;
 class indCloneMan;
 class QDialog;
@@ -177,6 +180,8 @@ public:
     QColor StatusBackColor;
     std::string StatusText;
     cuiSheet* CurrentSheet = nullptr;
+    cuiMenu* MainMenu = nullptr;
+    cuiToolBar* ToolBar = nullptr;
     cuiTree* Tree = nullptr;
     QTreeWidget* TreeView = nullptr; // the tree's view while a tree exists
     std::string DataFolder;
@@ -190,10 +195,11 @@ public:
     std::vector<dst_AdrRange> CloneMap; // map of the running clone read or write
     QDialog* PortDialog = nullptr;      // the COM port dialog while it is open
     QLineEdit* PortEdit = nullptr;
-    cmcEeprom Image;    // what every cell shows and changes
-    cmcEeprom Template; // the model type's initial image
-    cmcEeprom Saved;    // the image as last saved, opened or reset
-    cmcEeprom Snapshot; // reference of the debug compare
+    datClipCh* ClipBuffer = nullptr; // rows of the row clipboard commands
+    cmcEeprom Image;                 // what every cell shows and changes
+    cmcEeprom Template;              // the model type's initial image
+    cmcEeprom Saved;                 // the image as last saved, opened or reset
+    cmcEeprom Snapshot;              // reference of the debug compare
     uint8_t* ImageData = nullptr;
     uint8_t* TemplateData = nullptr;
     int32_t AppDeactivated = 0;
