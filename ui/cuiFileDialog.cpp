@@ -25,7 +25,6 @@ std::optional<std::string> cuiFileDialog::Run(QWidget* owner, const Request& r)
     dialog.selectFile(QString::fromUtf8(r.fileName.c_str()));
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromUtf8(r.defaultExt.c_str()));
-    dialog.setOption(QFileDialog::ReadOnly, false);
     if (r.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

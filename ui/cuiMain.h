@@ -109,7 +109,7 @@ public:
     static cmcCellObj* NodeCell(const QTreeWidgetItem* node);
     // 1 for the map revision this program's clone files carry.
     int CheckMapRev(int32_t mapRev) const;
-    // File commands (cuiMainFile.cpp).
+    // File commands (New and Open in cuiMainFile.cpp).
     // The save question: plat::IdYes, IdNo or IdCancel.
     int ConfirmSave(int askForAnotherFile);
     void FileNew();
