@@ -282,6 +282,18 @@ TEST_F(cuiMainCloneTest, CommandsDoNothingWhileAJobRuns)
     EXPECT_TRUE(form->isEnabled());
 }
 
+TEST_F(cuiMainCloneTest, CloneWriteDuringTheSecondIdentifyKeepsItsPhase)
+{
+    StartWithRadio();
+    gMain->CloneWrite();
+    ASSERT_TRUE(clock.AdvanceUntil([] { return gMain->CloneWritePhase == 1; }, 10000));
+    gMain->CloneWrite();
+    ASSERT_TRUE(RunJobs());
+    EXPECT_EQ(radio.framesReceived(0xE0), 2);
+    EXPECT_EQ(radio.framesReceived(0xE3), 1);
+    EXPECT_EQ(boxes.shown.size(), 2u) << "one confirmation, one success";
+}
+
 TEST_F(cuiMainCloneTest, PortDialogAcceptsOneTo256Only)
 {
     Start();
