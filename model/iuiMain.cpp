@@ -6,6 +6,7 @@
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
 #include "common/cmcQdxFile.h"
+#include "model/indCloneMan.h"
 #include "model/indEnviron.h"
 #include "model/iuiCellHost.h"
 #include "model/indMain.h"
@@ -70,6 +71,8 @@ void indMain::CheckData(int* errors, int* warnings)
 
 void indMain::CloneWrite()
 {
+    // A write already under way keeps its confirmation phase.
+    if (CloneMan().IsBusy()) return;
     int errors = 0;
     CheckData(&errors, nullptr);
     if (errors) {
