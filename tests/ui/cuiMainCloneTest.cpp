@@ -7,7 +7,11 @@
 #include <cstring>
 
 #include "common/cmcCloneFrame.h"
+#include "common/cmcCellObj.h"
 #include "common/cmcGTex.h"
+#include "model/indCellId.h"
+#include "ui/cuiToolBar.h"
+#include <QAction>
 #include "ui/RadioFixture.h"
 
 using sim::Fault;
@@ -78,6 +82,32 @@ TEST_F(cuiMainCloneTest, CloneReadTakesTheRadiosImageAndItsModelType)
     EXPECT_EQ(radio.framesReceived(0xE0), 1);
     EXPECT_EQ(radio.framesReceived(0xE2), 1);
     EXPECT_TRUE(form->isEnabled());
+}
+
+// The tool bar's buttons reach the commands through the cell dispatcher.
+TEST_F(cuiMainCloneTest, ToolBarButtonsRunTheCloneCommands)
+{
+    StartWithRadio();
+    auto button = [](int32_t cellId) -> QAction* {
+        for (QAction* a : gMain->ToolBar->Items()) {
+            const cmcCellObj* c = cuiToolBar::ButtonCell(a);
+            if (c && c->CellId == cellId) return a;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(button(CL_Menu_Clone_Info), nullptr);
+    button(CL_Menu_Clone_Info)->trigger();
+    ASSERT_TRUE(RunJobs());
+    EXPECT_EQ(radio.framesReceived(0xE0), 1);
+    button(CL_Menu_Clone_Read)->trigger();
+    ASSERT_TRUE(RunJobs());
+    EXPECT_EQ(radio.framesReceived(0xE2), 1);
+    EXPECT_EQ(gMain->Modified, 1);
+    button(CL_Menu_Clone_Write)->trigger();
+    ASSERT_TRUE(RunJobs());
+    EXPECT_EQ(radio.framesReceived(0xE3), 1);
+    ASSERT_EQ(boxes.shown.size(), 2u) << "the confirmation and the success";
+    EXPECT_EQ(boxes.shown[1].text, cmcGTexJoinLines(*gGTex, "GI_Mess_CloneWrite_Succeeded"));
 }
 
 TEST_F(cuiMainCloneTest, CloneReadOfAModifiedImageAsksFirstAndCancelSendsNothing)

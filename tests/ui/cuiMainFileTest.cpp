@@ -5,7 +5,11 @@
 #include <optional>
 
 #include "app/ProgramFixture.h"
+#include "common/cmcCellObj.h"
 #include "common/cmcGTex.h"
+#include "model/indCellId.h"
+#include "ui/cuiToolBar.h"
+#include <QAction>
 #include "common/cmcQdxFile.h"
 #include "tests/support/TempDir.h"
 #include "ui/cuiFileDialog.h"
@@ -121,6 +125,33 @@ TEST_F(cuiMainFileTest, SaveAsNewAndOpenRoundTrip)
     EXPECT_EQ(gMain->SaveFile(gMain->GetFilePath()), 0);
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(gMain->IsModified(), 0);
+}
+
+// The tool bar's buttons reach the commands through the cell dispatcher.
+TEST_F(cuiMainFileTest, ToolBarButtonsRunTheFileCommands)
+{
+    Start();
+    auto button = [](int32_t cellId) -> QAction* {
+        for (QAction* a : gMain->ToolBar->Items()) {
+            const cmcCellObj* c = cuiToolBar::ButtonCell(a);
+            if (c && c->CellId == cellId) return a;
+        }
+        return nullptr;
+    };
+    Change();
+    dialogAnswers.push_back(tmp.Path("bar.qdx"));
+    button(CL_Menu_File_Save)->trigger(); // untitled: Save As
+    EXPECT_EQ(gMain->FileName, tmp.Path("bar.qdx"));
+    Change(0x0402);
+    const cmcEeprom edited = gMain->Image;
+    button(CL_Menu_File_Save)->trigger(); // titled: no dialog
+    EXPECT_EQ(dialogs.size(), 1u);
+    button(CL_Menu_File_New)->trigger();
+    EXPECT_EQ(gMain->IsUntitled(), 1);
+    dialogAnswers.push_back(tmp.Path("bar.qdx"));
+    button(CL_Menu_File_Open)->trigger();
+    EXPECT_TRUE(gMain->Image.IsSame(edited));
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(cuiMainFileTest, CommentJoinsTheTwoCommentTextsWithoutTheirBlanks)
