@@ -6,13 +6,13 @@
 #include <QTimer>
 #include <cstring>
 
-#include "common/cmcCloneFrame.h"
 #include "common/cmcCellObj.h"
+#include "common/cmcCloneFrame.h"
 #include "common/cmcGTex.h"
 #include "model/indCellId.h"
+#include "ui/RadioFixture.h"
 #include "ui/cuiToolBar.h"
 #include <QAction>
-#include "ui/RadioFixture.h"
 
 using sim::Fault;
 using sim::SimRadio;
@@ -60,7 +60,8 @@ protected:
     bool ShownHeading(int result) const
     {
         for (const plat::MsgRequest& m : boxes.shown)
-            if (m.icon == plat::MsgIcon::Error && m.text.rfind(Heading(result), 0) == 0) return true;
+            if (m.icon == plat::MsgIcon::Error && m.text.rfind(Heading(result), 0) == 0)
+                return true;
         return false;
     }
 };

@@ -7,12 +7,12 @@
 #include "app/ProgramFixture.h"
 #include "common/cmcCellObj.h"
 #include "common/cmcGTex.h"
-#include "model/indCellId.h"
-#include "ui/cuiToolBar.h"
-#include <QAction>
 #include "common/cmcQdxFile.h"
+#include "model/indCellId.h"
 #include "tests/support/TempDir.h"
 #include "ui/cuiFileDialog.h"
+#include "ui/cuiToolBar.h"
+#include <QAction>
 
 namespace
 {
@@ -164,7 +164,11 @@ TEST_F(cuiMainFileTest, CommentJoinsTheTwoCommentTextsWithoutTheirBlanks)
     const Case cases[] = {
         {"ABC" + blanks.substr(3), "DEF" + blanks.substr(3), "ABCDEF"},
         {blanks, blanks, ""},
-        {std::string("A\0C", 3) + blanks.substr(3), "\x7F" "B" + blanks.substr(2), "A C B"},
+        {std::string("A\0C", 3) + blanks.substr(3),
+         "\x7F"
+         "B" +
+             blanks.substr(2),
+         "A C B"},
         {"ONE TWO THREE 45", "SIX SEVEN EIGHT9", "ONE TWO THREE 45SIX SEVEN EIGHT9"},
     };
     for (const Case& c : cases) {
@@ -258,15 +262,22 @@ TEST_F(cuiMainFileTest, RefusedFilesChangeNothing)
          WriteFile("n.qdx",
                    [](cmcEeprom& e) { e.SetByte(indDataVersionAdr, indNewestDataVersion + 1); }),
          "GI_Mess_FileErr_Newer"},
-        {"map revision", WriteFile("r.qdx", [](cmcEeprom&) {}, indModelCode, 0, kMapRev + 1),
+        {"map revision",
+         WriteFile(
+             "r.qdx", [](cmcEeprom&) {}, indModelCode, 0, kMapRev + 1),
          "GI_Mess_FileErr_MapRev"},
-        {"model code", WriteFile("c.qdx", [](cmcEeprom&) {}, indModelCode + 1),
+        {"model code",
+         WriteFile(
+             "c.qdx", [](cmcEeprom&) {}, indModelCode + 1),
          "GI_Mess_FileErr_Model"},
-        {"sub-code", WriteFile("s.qdx", [](cmcEeprom&) {}, indModelCode, 1),
+        {"sub-code",
+         WriteFile(
+             "s.qdx", [](cmcEeprom&) {}, indModelCode, 1),
          "GI_Mess_FileErr_Extra"},
         {"missing file", tmp.Path("none.qdx"), "GI_Mess_FileErr_FileOpen"},
         {"part of the image",
-         WriteFile("p.qdx", [](cmcEeprom&) {}, indModelCode, 0, kMapRev, indLastAddress - 16),
+         WriteFile(
+             "p.qdx", [](cmcEeprom&) {}, indModelCode, 0, kMapRev, indLastAddress - 16),
          "GI_Mess_FileErr_Coverage"},
     };
     gMain->SetFileName(tmp.Path("current.qdx"));
