@@ -31,8 +31,7 @@ public:
     std::string ProgramFolder() override { return cuiMain::ProgramFolder(); }
     cmcClipCh* ClipBuffer() override { return gMain->ClipBuffer; }
 
-    // The print and About commands of the frame are called here as they
-    // arrive.
+    // Printing and the About box are not in the frame yet.
     void FileNew() override { gMain->FileNew(); }
     void FileOpen() override { gMain->FileOpen(); }
     void OpenFile(const std::string& path) override { gMain->OpenFile(path); }
