@@ -198,7 +198,7 @@ public:
     // Model code and sub-code of the radio's last identify answer, high byte first.
     uint8_t IdentModel[2] = {0, 0};
     uint8_t IdentSubCode[2] = {0, 0};
-    uint8_t CloneInfoBlock[52] = {}; // the radio's information block of the last identify
+    uint8_t CloneInfoBlock[52] = {};    // the radio's information block of the last identify
     std::vector<dst_AdrRange> CloneMap; // map of the running clone read or write
     QDialog* PortDialog = nullptr;      // the COM port dialog while it is open
     QLineEdit* PortEdit = nullptr;
