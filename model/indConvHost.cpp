@@ -1,0 +1,3 @@
+#include "model/indConvHost.h"
+
+indConvHost gConvHost;
