@@ -28,37 +28,11 @@ bool IsDigit(int k)
     return k >= '0' && k <= '9';
 }
 
-void SelectAll(cmcCellCapsule* c)
-{
-    c->SelStart = 0;
-    c->SelLength = static_cast<int32_t>(c->DispText.size());
-}
-
 // The editor opens on the display text, trimmed, all of it selected.
 void EditText(cmcCellCapsule* c, uint8_t* action)
 {
     cmcStrTrim(c->DispText);
-    SelectAll(c);
-    *action = CELL_ActEdit;
-}
-
-// The editor opens on the typed character with the caret behind it.
-void EditChar(cmcCellCapsule* c, uint8_t* action)
-{
-    c->DispText = std::string(1, static_cast<char>(c->Key));
-    c->SelStart = 1;
-    c->SelLength = 0;
-    *action = CELL_ActEdit;
-}
-
-// The whole text, caret after its '.', the fraction selected.
-void EditFraction(cmcCellCapsule* c, uint8_t* action)
-{
-    const size_t dot = c->DispText.find('.');
-    const int32_t at = dot == std::string::npos ? static_cast<int32_t>(c->DispText.size())
-                                                : static_cast<int32_t>(dot + 1);
-    c->SelStart = at;
-    c->SelLength = static_cast<int32_t>(c->DispText.size()) - at;
+    indSelectAll(c);
     *action = CELL_ActEdit;
 }
 
@@ -76,6 +50,15 @@ void StripZeros(std::string& text, int n)
     }
 }
 
+// One step up or down; past either limit to the other one.
+int StepWrap(int v, int delta, int minimum, int maximum)
+{
+    v += delta;
+    if (v < minimum) return maximum;
+    if (v > maximum) return minimum;
+    return v;
+}
+
 double Pow10(int e)
 {
     return std::pow(10.0, e);
@@ -87,6 +70,35 @@ int ReadWord(const uint8_t* f)
 }
 
 } // namespace
+
+void indSelectAll(cmcCellCapsule* c)
+{
+    c->SelStart = 0;
+    c->SelLength = static_cast<int32_t>(c->DispText.size());
+}
+
+void indEditChar(cmcCellCapsule* c, uint8_t* action)
+{
+    c->DispText = std::string(1, static_cast<char>(c->Key));
+    c->SelStart = 1;
+    c->SelLength = 0;
+    *action = CELL_ActEdit;
+}
+
+void indEditFraction(cmcCellCapsule* c, uint8_t* action)
+{
+    const size_t dot = c->DispText.find('.');
+    const int32_t at = dot == std::string::npos ? static_cast<int32_t>(c->DispText.size())
+                                                : static_cast<int32_t>(dot + 1);
+    c->SelStart = at;
+    c->SelLength = static_cast<int32_t>(c->DispText.size()) - at;
+    *action = CELL_ActEdit;
+}
+
+void indSetAlign(cmcCellCapsule* c, uint8_t align)
+{
+    if (c->Cell) c->Cell->Attr = static_cast<uint8_t>((c->Cell->Attr & ~CELL_AlignH) | align);
+}
 
 long long indRound(double value)
 {
@@ -102,7 +114,7 @@ int indConvFinishKey(cmcCellCapsule* c, int spaceAsEnter, int minus)
     if (key == 13)
         EditText(c, &action);
     else if (IsDigit(key) || key == '.' || (minus && key == '-'))
-        EditChar(c, &action);
+        indEditChar(c, &action);
     return action;
 }
 
@@ -173,26 +185,21 @@ int indConvInt(cmcCellCapsule* c, int* value, int minimum, int maximum, int offs
 
     auto show = [&] {
         c->DispText = text ? std::string(text) : std::to_string(v + offset);
-        SelectAll(c);
+        indSelectAll(c);
     };
     show();
 
     if (c->Editor) {
         const int key = c->Key;
         if (key == 32 || key == 8) {
-            v += key == 32 ? step : -step;
-            if (v < minimum)
-                v = maximum;
-            else if (v > maximum)
-                v = minimum;
-            v = v / step * step;
+            v = StepWrap(v, key == 32 ? step : -step, minimum, maximum) / step * step;
             changed = 1;
             if (clamp) indClampInt(minimum, maximum, v);
             show();
         } else if (key == 13) {
             EditText(c, action);
         } else if (IsDigit(key) || (key == '-' && minimum < 0)) {
-            EditChar(c, action);
+            indEditChar(c, action);
         }
     }
     if (changed) *value = v;
@@ -307,27 +314,23 @@ int indConvDecimal(cmcCellCapsule* c, int* value, int exponent, int decimals, do
         std::snprintf(buf, sizeof buf, "%3s.%0*d", wholeText.c_str(), decimals, frac);
         c->DispText = buf;
         StripZeros(c->DispText, strip);
-        SelectAll(c);
+        indSelectAll(c);
     };
     show();
 
     if (c->Editor) {
         const int key = c->Key;
         if (key == '.') {
-            EditFraction(c, action);
+            indEditFraction(c, action);
         } else if ((key == 32 || key == 8) && stepKeys) {
-            v += key == 32 ? step : -step;
-            if (v < lo)
-                v = hi;
-            else if (v > hi)
-                v = lo;
+            v = StepWrap(v, key == 32 ? step : -step, lo, hi);
             changed = 1;
             show();
         } else if (key == 13 || key == 32) {
             if (clearOnEnter) c->DispText.clear();
             EditText(c, action);
         } else if (IsDigit(key) || key == '-') {
-            EditChar(c, action);
+            indEditChar(c, action);
         }
     }
     if (changed) *value = v;
@@ -372,22 +375,18 @@ int indConvTimer(cmcCellCapsule* c, int* value, int units, int minimum, int maxi
             c->DispText = buf;
             StripZeros(c->DispText, strip);
         }
-        SelectAll(c);
+        indSelectAll(c);
     };
     show();
 
     if (c->Editor) {
         const int key = c->Key;
         if (key == 32 || key == 8) {
-            v += key == 32 ? 1 : -1;
-            if (v < minimum)
-                v = maximum;
-            else if (v > maximum)
-                v = minimum;
+            v = StepWrap(v, key == 32 ? 1 : -1, minimum, maximum);
             changed = 1;
             show();
         } else if (IsDigit(key) || key == '.' || key == 'o' || key == 'O') {
-            EditChar(c, action);
+            indEditChar(c, action);
         } else if (key == 13) {
             EditText(c, action);
         }
@@ -419,7 +418,7 @@ int indConvListEx(cmcCellCapsule* c, int* value, const std::string& list, int32_
 
     cmcFCache& cache = *gConvHost.Cache;
     c->DispText = cache.GetText(list, listType, *value);
-    SelectAll(c);
+    indSelectAll(c);
 
     if (!c->Editor) return 0;
     const int key = c->Key;
@@ -431,7 +430,7 @@ int indConvListEx(cmcCellCapsule* c, int* value, const std::string& list, int32_
         if (text != "error" && cache.Step(list, listType, *value, key == 32 ? 1 : -1, next)) {
             *value = next;
             c->DispText = cache.GetText(list, listType, next);
-            SelectAll(c);
+            indSelectAll(c);
             return 1;
         }
     } else if (key == 13) {
@@ -492,16 +491,16 @@ int indConvFixedText(cmcCellCapsule* c, uint8_t* field, int length, uint8_t* act
     while (n > 0 && field[n - 1] == ' ')
         --n;
     c->DispText.assign(reinterpret_cast<const char*>(field), n);
-    SelectAll(c);
+    indSelectAll(c);
 
     if (c->Editor) {
         int key = c->Key;
         if (key == 32 || key == 8) key = 13;
         if (key == 13) {
-            SelectAll(c);
+            indSelectAll(c);
             *action = CELL_ActEdit;
         } else if (cmcIsPrintable(key)) {
-            EditChar(c, action);
+            indEditChar(c, action);
         }
     }
     return changed;
@@ -519,7 +518,7 @@ int indConvRowNo(cmcCellCapsule* c, int offset, int rowsInUse, uint8_t* /*action
     } else {
         c->DispText = gGTex->GetText("GI_AppInd_OutofCh", 1);
     }
-    SelectAll(c);
+    indSelectAll(c);
     if (c->Canvas && gConvHost.SetFontColor) gConvHost.SetFontColor(c, color);
     return 0;
 }
@@ -528,5 +527,5 @@ void indShowInvalid(cmcCellCapsule* c)
 {
     c->DispText = "---";
     c->Flags |= CELL_Error;
-    SelectAll(c);
+    indSelectAll(c);
 }

@@ -31,6 +31,14 @@ void indStrCopyN(char* dst, const char* src, int n);
 int indClampInt(int minimum, int maximum, int& value);
 // OK/Cancel warning box with the joined lines of the entry; the button pressed.
 int indConfirmBox(const std::string& entry);
+// The whole display text selected.
+void indSelectAll(cmcCellCapsule* c);
+// The editor opens on the typed key alone, caret behind it.
+void indEditChar(cmcCellCapsule* c, uint8_t* action);
+// The editor opens on the whole text, caret after its '.', the fraction selected.
+void indEditFraction(cmcCellCapsule* c, uint8_t* action);
+// Horizontal alignment of the cell: 0 left, 1 centre, 2 right.
+void indSetAlign(cmcCellCapsule* c, uint8_t align);
 // Half away from zero.
 long long indRound(double value);
 

@@ -12,12 +12,6 @@
 namespace
 {
 
-void SelectAll(cmcCellCapsule* c)
-{
-    c->SelStart = 0;
-    c->SelLength = static_cast<int32_t>(c->DispText.size());
-}
-
 bool IsHexKey(int key)
 {
     return key >= 0 && key < 256 && cmcHexDigit(static_cast<char>(key)) >= 0;
@@ -29,13 +23,10 @@ void EditKeys(cmcCellCapsule* c, bool accepted, uint8_t* action)
     int key = c->Key;
     if (key == 32 || key == 8) key = 13;
     if (key == 13) {
-        SelectAll(c);
+        indSelectAll(c);
         *action = CELL_ActEdit;
     } else if (accepted) {
-        c->DispText = std::string(1, static_cast<char>(key));
-        c->SelStart = 1;
-        c->SelLength = 0;
-        *action = CELL_ActEdit;
+        indEditChar(c, action);
     }
 }
 
@@ -63,7 +54,7 @@ int indConvDtmfCode(cmcCellCapsule* c, uint8_t* digits, uint8_t* length, int max
     c->DispText.clear();
     for (int i = 0; i < *length; ++i)
         c->DispText += kShown[cmcGetPackedDigit(digits, i) & 15];
-    SelectAll(c);
+    indSelectAll(c);
     if (c->Editor) EditKeys(c, IsHexKey(c->Key) || c->Key == '*' || c->Key == '#', action);
     return changed;
 }
@@ -84,7 +75,7 @@ int indConvHexPassword(cmcCellCapsule* c, int* value, int n, int hex, uint8_t* a
     c->DispText.clear();
     for (int i = 0; i < n; ++i)
         c->DispText += kShown[*value >> 4 * (n - 1 - i) & 15];
-    SelectAll(c);
+    indSelectAll(c);
     if (c->Editor) EditKeys(c, IsHexKey(c->Key), action);
     return changed;
 }

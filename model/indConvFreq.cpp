@@ -19,17 +19,6 @@ std::string MHzText(int hz)
     return buf;
 }
 
-void Align(cmcCellCapsule* c, uint8_t align)
-{
-    if (c->Cell) c->Cell->Attr = static_cast<uint8_t>((c->Cell->Attr & ~CELL_AlignH) | align);
-}
-
-void SelectAll(cmcCellCapsule* c)
-{
-    c->SelStart = 0;
-    c->SelLength = static_cast<int32_t>(c->DispText.size());
-}
-
 } // namespace
 
 int indFreqRaster(int hz)
@@ -67,30 +56,24 @@ int indConvFreq(cmcCellCapsule* c, datCh* ch, int rx, uint8_t* action)
     if (v < 0) v = 0;
     if (v > 999999999) v = 999999999;
 
-    Align(c, 2);
+    indSetAlign(c, 2);
     c->DispText = MHzText(v);
-    SelectAll(c);
+    indSelectAll(c);
 
     if (c->Editor) {
         int key = c->Key;
         if (key == 32 || key == 8) key = 13;
         if (key == '.') {
-            const size_t dot = c->DispText.find('.');
-            c->SelStart = static_cast<int32_t>(dot + 1);
-            c->SelLength = static_cast<int32_t>(c->DispText.size() - dot - 1);
-            *action = CELL_ActEdit;
+            indEditFraction(c, action);
         } else if (key == '=' && !rx) {
             c->DispText = MHzText(ch->RxFreq);
-            SelectAll(c);
+            indSelectAll(c);
             *action = CELL_ActEdit;
         } else if (key >= '0' && key <= '9') {
-            c->DispText = std::string(1, static_cast<char>(key));
-            c->SelStart = 1;
-            c->SelLength = 0;
-            *action = CELL_ActEdit;
+            indEditChar(c, action);
         } else if (key == 13) {
             if (!ch->IsInUse()) c->DispText.clear();
-            SelectAll(c);
+            indSelectAll(c);
             *action = CELL_ActEdit;
         }
     }
@@ -109,11 +92,11 @@ int indConvFreq(cmcCellCapsule* c, datCh* ch, int rx, uint8_t* action)
     if (*action == CELL_ActNone) {
         if (!ch->IsInUse()) {
             c->DispText.clear();
-            SelectAll(c);
+            indSelectAll(c);
         } else if (!rx && ch->TxFreq == ch->RxFreq) {
             c->DispText = "<-";
-            SelectAll(c);
-            Align(c, 1);
+            indSelectAll(c);
+            indSetAlign(c, 1);
         }
     }
     return changed;

@@ -43,17 +43,6 @@ int ListValue(const datChTone& t)
     return t.Flags & TONE_Dcs ? kToneDcs : t.CtcssIndex;
 }
 
-void SelectAll(cmcCellCapsule* c)
-{
-    c->SelStart = 0;
-    c->SelLength = static_cast<int32_t>(c->DispText.size());
-}
-
-void Align(cmcCellCapsule* c, uint8_t align)
-{
-    if (c->Cell) c->Cell->Attr = static_cast<uint8_t>((c->Cell->Attr & ~CELL_AlignH) | align);
-}
-
 // A typed DCS code: three octal digits and nothing, N or I.
 bool ReadDcs(const std::string& text, datChTone& t)
 {
@@ -113,7 +102,7 @@ int indConvTone(cmcCellCapsule* c, datCh* ch, int rx, uint8_t* action)
         // The DCS item: the code is typed in the cell's own editor.
         if (c->OnEdit) {
             c->DispText = dcs;
-            SelectAll(c);
+            indSelectAll(c);
             c->OnEdit(c, 0);
         }
     } else {
@@ -127,7 +116,7 @@ int indConvTone(cmcCellCapsule* c, datCh* ch, int rx, uint8_t* action)
 
     if (IsDcs(tone)) {
         c->DispText = DcsText(tone);
-        SelectAll(c);
+        indSelectAll(c);
     }
 
     if (!changed && *action == CELL_ActNone) {
@@ -145,10 +134,7 @@ int indConvTone(cmcCellCapsule* c, datCh* ch, int rx, uint8_t* action)
                 changed = 1;
             }
         } else if (c->Editor && c->Key >= 0x20 && c->Key <= 0x7E) {
-            c->DispText = std::string(1, static_cast<char>(c->Key));
-            c->SelStart = 1;
-            c->SelLength = 0;
-            *action = CELL_ActEdit;
+            indEditChar(c, action);
         }
     }
 
@@ -160,7 +146,7 @@ int indConvTone(cmcCellCapsule* c, datCh* ch, int rx, uint8_t* action)
             tone.Flags |= TONE_On;
         }
     }
-    Align(c, 2);
+    indSetAlign(c, 2);
     if (changed && rx && wereEqual) ch->ToneTx = ch->ToneRx;
 
     // The cell shows what it now holds.
@@ -175,13 +161,13 @@ int indConvTone(cmcCellCapsule* c, datCh* ch, int rx, uint8_t* action)
             indConvList(&show, &v, kToneList, &none);
             c->DispText = show.DispText;
         }
-        SelectAll(c);
+        indSelectAll(c);
     }
     if (!rx && *action == CELL_ActNone && (ch->ToneTx.Flags & TONE_On) &&
         ch->ToneRx == ch->ToneTx) {
         c->DispText = "<-";
-        SelectAll(c);
-        Align(c, 1);
+        indSelectAll(c);
+        indSetAlign(c, 1);
     }
     return changed;
 }

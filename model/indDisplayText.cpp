@@ -8,6 +8,7 @@
 #include "common/cmcCellCapsule.h"
 #include "common/cmcStrUtil.h"
 #include "model/Segchar.h"
+#include "model/indConv.h"
 #include "model/indConvHost.h"
 
 namespace
@@ -34,12 +35,6 @@ constexpr size_t kMaxText = 255;
 bool IsPrintable(int code)
 {
     return code >= 0x20 && code <= 0x7E;
-}
-
-void SelectAll(cmcCellCapsule* c)
-{
-    c->SelStart = 0;
-    c->SelLength = static_cast<int32_t>(c->DispText.size());
 }
 
 } // namespace
@@ -213,7 +208,7 @@ int indConvDisplayText(cmcCellCapsule* c, uint8_t* field, int length, const uint
     } else {
         c->DispText = indEscapeText(shown);
     }
-    SelectAll(c);
+    indSelectAll(c);
 
     if (c->Editor) {
         int key = c->Key;
@@ -250,7 +245,7 @@ int indConvUserChar(cmcCellCapsule* c, uint8_t* pattern, uint8_t* action)
         changed = 1;
     }
     c->DispText.clear();
-    SelectAll(c);
+    indSelectAll(c);
     if (c->Canvas && gConvHost.DrawDisplayText) {
         // The pattern stands as the table's first user character.
         const uint8_t text[2] = {0x10, 0};
