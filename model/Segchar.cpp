@@ -20,8 +20,7 @@ bool ReadTriangle(const std::string& text, dataTriangle& t)
         const size_t open = text.find('(', at);
         const size_t comma = text.find(',', open);
         const size_t close = text.find(')', comma);
-        if (open == std::string::npos || comma == std::string::npos ||
-            close == std::string::npos)
+        if (open == std::string::npos || comma == std::string::npos || close == std::string::npos)
             return false;
         std::string x = text.substr(open + 1, comma - open - 1);
         std::string y = text.substr(comma + 1, close - comma - 1);

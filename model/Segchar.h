@@ -20,8 +20,8 @@ struct dataTriangle {
 struct Segment {
     std::vector<dataTriangle> Triangles;
     int Line = 0;
-    int State = 0;      // 0 off, 1 on
-    int Clickable = 1;  // offered in the pattern editor
+    int State = 0;     // 0 off, 1 on
+    int Clickable = 1; // offered in the pattern editor
     bool IsInside(int x, int y) const;
 };
 

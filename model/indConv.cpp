@@ -164,9 +164,8 @@ int indClampInt(int minimum, int maximum, int& value)
 
 int indConfirmBox(const std::string& entry)
 {
-    return plat::ShowMessage({gGTex->GetText("GI_Sys_AppTitle", 0),
-                              cmcGTexJoinLines(*gGTex, entry), plat::MsgIcon::Warning,
-                              plat::MsgButtons::OkCancel});
+    return plat::ShowMessage({gGTex->GetText("GI_Sys_AppTitle", 0), cmcGTexJoinLines(*gGTex, entry),
+                              plat::MsgIcon::Warning, plat::MsgButtons::OkCancel});
 }
 
 int indConvInt(cmcCellCapsule* c, int* value, int minimum, int maximum, int offset, int step,
@@ -206,8 +205,8 @@ int indConvInt(cmcCellCapsule* c, int* value, int minimum, int maximum, int offs
     return changed;
 }
 
-int indConvByteEx(cmcCellCapsule* c, uint8_t* value, int minimum, int maximum, int offset,
-                  int step, const char* text, int clamp, uint8_t* action)
+int indConvByteEx(cmcCellCapsule* c, uint8_t* value, int minimum, int maximum, int offset, int step,
+                  const char* text, int clamp, uint8_t* action)
 {
     int v = *value;
     const int changed = indConvInt(c, &v, minimum, maximum, offset, step, text, clamp, action);
@@ -220,8 +219,7 @@ int indConvByte(cmcCellCapsule* c, uint8_t* value, int minimum, int maximum, uin
     return indConvByteEx(c, value, minimum, maximum, 0, 1, nullptr, 0, action);
 }
 
-int indConvByteClamped(cmcCellCapsule* c, uint8_t* value, int minimum, int maximum,
-                       uint8_t* action)
+int indConvByteClamped(cmcCellCapsule* c, uint8_t* value, int minimum, int maximum, uint8_t* action)
 {
     return indConvByteEx(c, value, minimum, maximum, 0, 1, nullptr, 1, action);
 }
@@ -254,8 +252,7 @@ int indConvWord(cmcCellCapsule* c, uint8_t* field, int minimum, int maximum, uin
     return ConvWord(c, field, minimum, maximum, 0, action);
 }
 
-int indConvWordClamped(cmcCellCapsule* c, uint8_t* field, int minimum, int maximum,
-                       uint8_t* action)
+int indConvWordClamped(cmcCellCapsule* c, uint8_t* field, int minimum, int maximum, uint8_t* action)
 {
     return ConvWord(c, field, minimum, maximum, 1, action);
 }
@@ -305,9 +302,8 @@ int indConvDecimal(cmcCellCapsule* c, int* value, int exponent, int decimals, do
         const int unit = static_cast<int>(scale);
         const int whole = v / unit;
         const int rest = std::abs(v % unit);
-        int frac = decimals >= exponent
-                       ? rest * static_cast<int>(Pow10(decimals - exponent))
-                       : rest / static_cast<int>(Pow10(exponent - decimals));
+        int frac = decimals >= exponent ? rest * static_cast<int>(Pow10(decimals - exponent))
+                                        : rest / static_cast<int>(Pow10(exponent - decimals));
         // The sign stands in front also when the whole part is 0.
         const std::string wholeText = (v < 0 ? "-" : "") + std::to_string(std::abs(whole));
         char buf[64];

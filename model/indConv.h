@@ -50,8 +50,8 @@ int indConvByteClamped(cmcCellCapsule* c, uint8_t* value, int minimum, int maxim
                        uint8_t* action);
 int indConvByteOffset(cmcCellCapsule* c, uint8_t* value, int minimum, int maximum, int offset,
                       uint8_t* action);
-int indConvByteEx(cmcCellCapsule* c, uint8_t* value, int minimum, int maximum, int offset,
-                  int step, const char* text, int clamp, uint8_t* action);
+int indConvByteEx(cmcCellCapsule* c, uint8_t* value, int minimum, int maximum, int offset, int step,
+                  const char* text, int clamp, uint8_t* action);
 // Big-endian fields of the image.
 int indConvWord(cmcCellCapsule* c, uint8_t* field, int minimum, int maximum, uint8_t* action);
 int indConvWordClamped(cmcCellCapsule* c, uint8_t* field, int minimum, int maximum,

@@ -32,8 +32,7 @@ void EditKeys(cmcCellCapsule* c, bool accepted, uint8_t* action)
 
 } // namespace
 
-int indConvDtmfCode(cmcCellCapsule* c, uint8_t* digits, uint8_t* length, int max,
-                    uint8_t* action)
+int indConvDtmfCode(cmcCellCapsule* c, uint8_t* digits, uint8_t* length, int max, uint8_t* action)
 {
     static const char kShown[] = "0123456789ABCD*#";
     int changed = 0;

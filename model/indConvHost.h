@@ -16,8 +16,8 @@ class Segchar;
 class indConvHost
 {
 public:
-    cmcFCache* Cache = nullptr;     // not owned
-    Segchar* Segments = nullptr;    // not owned
+    cmcFCache* Cache = nullptr;  // not owned
+    Segchar* Segments = nullptr; // not owned
 
     // The list drop-down under the cell: pickable cell id, value to preselect, list sheet.
     std::function<void(cmcCellCapsule* capsule, int32_t pickCellId, int preselect,

@@ -15,6 +15,7 @@ namespace
 {
 
 // The display's character generator, codes 0x20..0x7F.
+// clang-format off
 constexpr uint16_t kGenerator[96] = {
     0x0000, 0x0042, 0x0140, 0x075A, 0x2D5A, 0x0924, 0x3699, 0x0020, // 0x20
     0x0021, 0x0084, 0x00FF, 0x005A, 0x0004, 0x0018, 0x0001, 0x0024, // 0x28
@@ -29,6 +30,7 @@ constexpr uint16_t kGenerator[96] = {
     0x3318, 0x3918, 0x0218, 0x2C88, 0x0718, 0x0E00, 0x0324, 0x0E02, // 0x70
     0x00A5, 0x1D18, 0x2424, 0x2700, 0x0042, 0x3C00, 0x2000, 0x0405, // 0x78
 };
+// clang-format on
 
 constexpr size_t kMaxText = 255;
 
@@ -187,8 +189,8 @@ int indConvDisplayText(cmcCellCapsule* c, uint8_t* field, int length, const uint
         const std::string bytes = indUnescapeText(c->EditText);
         for (int i = 0; i < length; ++i)
             field[i] = i < static_cast<int>(bytes.size()) ? static_cast<uint8_t>(bytes[i])
-                       : zeroEnded                         ? 0
-                                                           : ' ';
+                       : zeroEnded                        ? 0
+                                                          : ' ';
         changed = 1;
     }
     int end = 0;

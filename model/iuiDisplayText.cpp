@@ -9,9 +9,10 @@
 #include "model/Segchar.h"
 #include "model/indConvHost.h"
 #include "model/indDisplayText.h"
+#include "ui/cuiFontColor.h"
 
-void indDrawDisplayText(cmcCellCapsule* c, const uint8_t* text, int length, int perLine,
-                        int lines, const uint8_t* userTable)
+void indDrawDisplayText(cmcCellCapsule* c, const uint8_t* text, int length, int perLine, int lines,
+                        const uint8_t* userTable)
 {
     if (!c->Canvas || !c->Rect || !gConvHost.Segments) return;
     QPainter& painter = *c->Canvas;
@@ -31,9 +32,8 @@ void iuiInstallConvDrawing()
     gConvHost.DrawDisplayText = &indDrawDisplayText;
     gConvHost.SetFontColor = [](cmcCellCapsule* c, cmcColor color) {
         if (!c->Canvas) return;
-        // Colour values are 0x00BBGGRR.
         QPen pen = c->Canvas->pen();
-        pen.setColor(QColor(color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF));
+        pen.setColor(cuiToQColor(color));
         c->Canvas->setPen(pen);
     };
 }

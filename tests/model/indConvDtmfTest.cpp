@@ -73,9 +73,12 @@ TEST_F(indConvDtmfTest, HexPasswordBothWays)
         int value;
         const char* shown;
     } cases[] = {
-        {"12", 4, 0, 0x0012, "0012"},   {"123456", 4, 0, 0x1234, "1234"},
-        {"1a2b", 4, 0, 0x0012, "0012"}, {"1a2b", 4, 1, 0x1A2B, "1A2B"},
-        {"", 4, 1, 0, "0000"},          {"FfFfFf", 6, 1, 0xFFFFFF, "FFFFFF"},
+        {"12", 4, 0, 0x0012, "0012"},
+        {"123456", 4, 0, 0x1234, "1234"},
+        {"1a2b", 4, 0, 0x0012, "0012"},
+        {"1a2b", 4, 1, 0x1A2B, "1A2B"},
+        {"", 4, 1, 0, "0000"},
+        {"FfFfFf", 6, 1, 0xFFFFFF, "FFFFFF"},
         {"9", 1, 0, 9, "9"},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,7 @@ TEST(indFreqRasterTest, RasterBitsAndSnapping)
         {145006000, 145006250}, // precision 1 kHz: the next 3.125 kHz step
         {145006100, -1},        // precision 100 Hz: nothing within it
         {145000000, 145000000},
-        {145001000, -1},        // 145.0025 MHz lies past 145.001999 MHz
+        {145001000, -1}, // 145.0025 MHz lies past 145.001999 MHz
         {0, 0},
         {799999999, -1},
     };
@@ -48,7 +48,7 @@ TEST(indFreqRasterTest, RasterBitsAndSnapping)
     EXPECT_EQ(indSnapFreq(145100000), 145100000);
     EXPECT_EQ(indSnapFreq(145030000), 145030000);
     EXPECT_EQ(indSnapFreq(145090000), 145090000); // precision 10 kHz
-    EXPECT_EQ(indSnapFreq(145091000), -1); // 145.0925 MHz lies past 145.091999 MHz
+    EXPECT_EQ(indSnapFreq(145091000), -1);        // 145.0925 MHz lies past 145.091999 MHz
     EXPECT_EQ(indSnapFreq(145093000), 145093750);
 }
 
@@ -68,9 +68,10 @@ TEST_F(indConvFreqTest, TypedFrequencies)
         int changed;
         int rx;
     } cases[] = {
-        {"146.5", 1, 146500000},      {"145.0125", 1, 145012500}, {"145.006", 1, 145006250},
-        {"145.0061", 0, 145000000},   {"800", 0, 145000000},      {"abc", 0, 145000000},
-        {"1 4 6 . 5", 1, 146500000},  {"146.50000000001", 1, 146500000}, // cut to 9 characters
+        {"146.5", 1, 146500000},     {"145.0125", 1, 145012500},
+        {"145.006", 1, 145006250},   {"145.0061", 0, 145000000},
+        {"800", 0, 145000000},       {"abc", 0, 145000000},
+        {"1 4 6 . 5", 1, 146500000}, {"146.50000000001", 1, 146500000}, // cut to 9 characters
     };
     for (const Case& c : cases) {
         SetUp();

@@ -19,9 +19,15 @@ TEST(indConvRoutines, ParseNumberKeepsNineCharactersAndRoundsHalfAway)
         const char* text;
         int value;
     } cases[] = {
-        {"12", 12},       {"2.5", 3},         {"-2.5", -3},       {"abc", 0},
-        {"-", 0},         {"1 2 3", 123},     {"1234567890", 123456789},
-        {"12.345678901", 12}, {"a1b.5", 2},
+        {"12", 12},
+        {"2.5", 3},
+        {"-2.5", -3},
+        {"abc", 0},
+        {"-", 0},
+        {"1 2 3", 123},
+        {"1234567890", 123456789},
+        {"12.345678901", 12},
+        {"a1b.5", 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(indParseNumber(c.text), c.value) << c.text;
@@ -105,16 +111,16 @@ TEST_F(indConvTest, IntTypedCommits)
         {"-", -5, 10, 0, 1, 3, 0, 3, "3"},    // a minus alone
         {"13", 0, 320, 0, 5, 0, 1, 15, "15"}, // 2.6 steps round to 3
         {"12", 0, 320, 0, 5, 0, 1, 10, "10"},
-        {"99", 0, 10, 0, 1, 3, 1, 10, "10"},  // clamped
+        {"99", 0, 10, 0, 1, 3, 1, 10, "10"}, // clamped
         {"-4", -5, 10, 0, 1, 3, 1, -4, "-4"},
         {"5", 0, 10, 1, 1, 0, 1, 4, "5"}, // shown with the offset
         {"1x2", 0, 200, 0, 1, 0, 1, 12, "12"},
     };
     for (const Case& c : cases) {
         int v = c.before;
-        EXPECT_EQ(indConvInt(&Typed(c.typed), &v, c.min, c.max, c.offset, c.step, nullptr, 0,
-                             &action),
-                  c.changed)
+        EXPECT_EQ(
+            indConvInt(&Typed(c.typed), &v, c.min, c.max, c.offset, c.step, nullptr, 0, &action),
+            c.changed)
             << c.typed;
         EXPECT_EQ(v, c.after) << c.typed;
         EXPECT_EQ(cap.DispText, c.shown) << c.typed;
@@ -129,9 +135,9 @@ TEST_F(indConvTest, IntStepKeysWrapAtTheLimits)
     struct Case {
         int key, min, max, step, before, after;
     } cases[] = {
-        {32, 0, 10, 1, 10, 0}, {8, 0, 10, 1, 0, 10}, {32, 0, 10, 1, 4, 5},
+        {32, 0, 10, 1, 10, 0}, {8, 0, 10, 1, 0, 10},   {32, 0, 10, 1, 4, 5},
         {8, 0, 10, 1, 4, 3},   {32, 0, 30, 3, 27, 30}, {32, 0, 30, 3, 30, 0},
-        {8, 0, 30, 3, 0, 30},  {32, 0, 30, 3, 4, 6},   // realigned to a whole step
+        {8, 0, 30, 3, 0, 30},  {32, 0, 30, 3, 4, 6}, // realigned to a whole step
     };
     for (const Case& c : cases) {
         int v = c.before;
@@ -185,8 +191,7 @@ TEST_F(indConvTest, NoEditHostNoKeyActs)
         uint8_t field[4] = {'A', 'B', ' ', ' '};
         EXPECT_EQ(indConvInt(&Printed(key), &v, -10, 10, 0, 1, nullptr, 0, &action), 0);
         EXPECT_EQ(indConvByte(&Printed(key), &b, 0, 10, &action), 0);
-        EXPECT_EQ(indConvDecimal(&Printed(key), &v, 6, 4, -99.975, 99.975, 12500, 1, 0, 0,
-                                 &action),
+        EXPECT_EQ(indConvDecimal(&Printed(key), &v, 6, 4, -99.975, 99.975, 12500, 1, 0, 0, &action),
                   0);
         EXPECT_EQ(indConvTimer(&Printed(key), &v, 10, 0, 100, 1, 0, &action), 0);
         EXPECT_EQ(indConvList(&Printed(key), &v, "GI_Sheet_Sel_Colour", &action), 0);
@@ -279,8 +284,7 @@ TEST_F(indConvTest, DecimalTypedCommitsAndDisplay)
     };
     for (const Case& c : cases) {
         int v = 777;
-        EXPECT_EQ(indConvFixedPoint(&Typed(c.typed), &v, 6, 4, c.min, c.max, 12500, 0, 0,
-                                    &action),
+        EXPECT_EQ(indConvFixedPoint(&Typed(c.typed), &v, 6, 4, c.min, c.max, 12500, 0, 0, &action),
                   c.changed)
             << c.typed;
         EXPECT_EQ(v, c.stored) << c.typed;
@@ -294,7 +298,7 @@ TEST_F(indConvTest, DecimalStripsTrailingZerosUpToThePoint)
         int value, strip;
         const char* shown;
     } cases[] = {
-        {12500000, 2, " 12.50"}, {12500000, 3, " 12.5"}, {12000000, 5, " 12"},
+        {12500000, 2, " 12.50"}, {12500000, 3, " 12.5"},   {12000000, 5, " 12"},
         {12000000, 9, " 12"},    {12345000, 4, " 12.345"},
     };
     for (const Case& c : cases) {
@@ -342,7 +346,7 @@ TEST_F(indConvTest, TimerCommitsDisplayAndOffText)
         int changed;
         int stored;
     } cases[] = {
-        {"1.25", 1, 12}, {"OF", 1, 0},  {"off", 1, 0}, {"o", 0, 7},   {"fo", 0, 7},
+        {"1.25", 1, 12}, {"OF", 1, 0},  {"off", 1, 0}, {"o", 0, 7},     {"fo", 0, 7},
         {"99", 1, 250},  {"xyz", 0, 7}, {"0.3", 1, 3}, {"Off 5", 1, 0},
     };
     for (const Case& c : cases) {

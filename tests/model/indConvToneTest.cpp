@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ConvFixture.h"
 #include "model/datCh.h"
 #include "model/indCellId.h"
@@ -51,12 +53,12 @@ TEST_F(indConvToneTest, TypedTones)
         {"023I", 1, Dcs(023, true, 1)},
         {"754", 1, Dcs(0754, false, 1)},
         {" 754n ", 1, Dcs(0754, false, 1)},
-        {"758", 0, Ctcss(1)},   // 8 is no octal digit; no list item either
+        {"758", 0, Ctcss(1)}, // 8 is no octal digit; no list item either
         {"0231", 0, Ctcss(1)},
         {"77", 1, Ctcss(2)},
-        {"7", 0, Ctcss(1)},     // two items and a single character: not unique
+        {"7", 0, Ctcss(1)}, // two items and a single character: not unique
         {"71", 1, Ctcss(1)},
-        {"6", 1, Ctcss(0)},     // the one item beginning with it
+        {"6", 1, Ctcss(0)}, // the one item beginning with it
         {"xyz", 0, Ctcss(1)},
     };
     for (const Case& c : cases) {
@@ -143,6 +145,39 @@ TEST_F(indConvToneTest, TransmitFollowsAnEqualReceiveAndShowsArrow)
     ch.ToneTx = {0, 0, 0};
     Tx(Key(0));
     EXPECT_EQ(cap.DispText, "None");
+}
+
+} // namespace
+
+namespace
+{
+
+// The shipped tone lists: list values 0..51 are the tones of the text list
+// of the same index, 52 no tone, and the DCS item a cell of its own id.
+TEST(indConvToneShipped, ToneListsAgree)
+{
+    const char* data = std::getenv("PRQX_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    cmcGTex table;
+#if PRQX_SERIES == 2
+    table.SetFile(std::string(data) + "/series2/PR5200QX.OVL");
+#else
+    table.SetFile(std::string(data) + "/series1/PR52QX.OVL");
+#endif
+    cmcGTex* saved = gGTex;
+    gGTex = &table;
+    cmcFCache cache;
+    for (int i = 0; i <= indToneNone; ++i) {
+        const std::string shown = cache.GetText("GI_Sheet_Sel_Ctcss", Flex0, i);
+        int first = -1;
+        EXPECT_GE(indFindListItem("GI_AppItem_Ctcss", shown, &first), 1) << shown;
+        EXPECT_EQ(first, i) << shown;
+    }
+    EXPECT_EQ(cache.GetText("GI_Sheet_Sel_Ctcss", Flex0, 53), "error");
+    EXPECT_NE(cache.GetText("GI_Sheet_Sel_Ctcss", FlexDtcs, 53), "error");
+    EXPECT_NE(cache.GetText("GI_Sheet_Sel_Misc_Enable", Flex0, 0), "error");
+    EXPECT_NE(cache.GetText("GI_Sheet_Sel_Misc_Enable", Flex0, 1), "error");
+    gGTex = saved;
 }
 
 } // namespace

@@ -156,7 +156,7 @@ TEST_F(indDisplayTextShapesTest, UserCharactersAndPoints)
     const uint8_t table[32] = {0x18, 0x00, 0x40, 0x00}; // user 0 = '1', user 1 = bit 14
     EXPECT_EQ(Shapes(Bytes({0x10}), table).size(), 4u);
     EXPECT_EQ(Shapes(Bytes({0x11}), table).size(), 2u); // bit 14 is just a segment
-    EXPECT_TRUE(Shapes(Bytes({0x10})).empty());          // no table: blank
+    EXPECT_TRUE(Shapes(Bytes({0x10})).empty());         // no table: blank
 #if PRQX_SERIES == 2
     EXPECT_TRUE(Shapes(Bytes({0xB1})).empty()); // no point on this display
     EXPECT_EQ(Shapes(".").size(), 2u);          // the generator's '.'
@@ -202,7 +202,9 @@ protected:
     {
         ConvFixture::SetUp();
         gConvHost.OpenSegText = [this](cmcCellCapsule*, const std::string& b, int all, int len,
-                                       const uint8_t* t) { opened.push_back({b, all, len, t}); };
+                                       const uint8_t* t) {
+            opened.push_back({b, all, len, t});
+        };
         gConvHost.DrawDisplayText = [this](cmcCellCapsule*, const uint8_t* text, int length,
                                            int perLine, int lines, const uint8_t* t) {
             drawn.push_back({reinterpret_cast<const char*>(text), length, perLine, lines, t});
@@ -223,10 +225,12 @@ TEST_F(indConvDisplayTextTest, CommitPadsWithBlanksOrZeros)
     EXPECT_EQ(cap.DispText, "ABC");
 
     EXPECT_EQ(indConvDisplayText(&Typed("AB"), f, 8, table, 1, &action), 1);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(f), 9), Bytes({'A', 'B', 0, 0, 0, 0, 0, 0, 0xEE}));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(f), 9),
+              Bytes({'A', 'B', 0, 0, 0, 0, 0, 0, 0xEE}));
 
     EXPECT_EQ(indConvDisplayText(&Typed("%12%%123456789"), f, 8, table, 0, &action), 1);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(f), 9), Bytes({0x12, '%', '1', '2', '3', '4', '5', '6', 0xEE}));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(f), 9),
+              Bytes({0x12, '%', '1', '2', '3', '4', '5', '6', 0xEE}));
     EXPECT_EQ(cap.DispText, "%12%%123456");
 
     // A popup's commit is stored the same way.
@@ -299,7 +303,8 @@ TEST_F(indConvDisplayTextTest, UserCharacterPattern)
     struct Case {
         const char* text;
         uint8_t hi, lo;
-    } cases[] = {{"65535", 0xFF, 0xFF}, {"xyz", 0, 0}, {" 256 ", 0x01, 0x00}, {"12ab", 0, 0}, {"", 0, 0}};
+    } cases[] = {
+        {"65535", 0xFF, 0xFF}, {"xyz", 0, 0}, {" 256 ", 0x01, 0x00}, {"12ab", 0, 0}, {"", 0, 0}};
     for (const Case& c : cases) {
         p[0] = 0x12;
         p[1] = 0x34;
