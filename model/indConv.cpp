@@ -412,7 +412,7 @@ int indConvListEx(cmcCellCapsule* c, int* value, const std::string& list, int32_
         return 0;
     }
 
-    cmcFCache& cache = *gConvHost.Cache;
+    cmcFCache& cache = gConvHost.Lists();
     c->DispText = cache.GetText(list, listType, *value);
     indSelectAll(c);
 

@@ -16,6 +16,10 @@ class Segchar;
 class indConvHost
 {
 public:
+    // The value lists; a list cell drawn before the main window set them up
+    // is a fault of the program and ends it.
+    cmcFCache& Lists();
+
     cmcFCache* Cache = nullptr;  // not owned
     Segchar* Segments = nullptr; // not owned
 

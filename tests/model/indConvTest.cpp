@@ -561,3 +561,10 @@ TEST_F(indConvTest, RowNumbersAndTheirColours)
 }
 
 } // namespace
+
+TEST(indConvHostTest, ListCellWithoutValueListsEndsTheProgram)
+{
+    indConvHost host;
+    EXPECT_EXIT(host.Lists(), ::testing::ExitedWithCode(3),
+                "Internal error.\nValue lists are not ready.");
+}
