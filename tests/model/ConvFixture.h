@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,36 @@
 #include "common/cmcCellObj.h"
 #include "common/cmcFCache.h"
 #include "common/cmcGTex.h"
+#include "model/datCh.h"
 #include "model/indConvHost.h"
+
+// The text table of this series as it ships, in place of gGTex for the life
+// of the object.
+class ShippedOverlay
+{
+public:
+    ShippedOverlay()
+    {
+        const char* data = std::getenv("PRQX_TEST_DATA");
+        EXPECT_NE(data, nullptr) << "PRQX_TEST_DATA is not set";
+#if PRQX_SERIES == 2
+        table.SetFile(std::string(data ? data : ".") + "/series2/PR5200QX.OVL");
+#else
+        table.SetFile(std::string(data ? data : ".") + "/series1/PR52QX.OVL");
+#endif
+        gGTex = &table;
+    }
+    ~ShippedOverlay()
+    {
+        gGTex = saved;
+    }
+    ShippedOverlay(const ShippedOverlay&) = delete;
+    ShippedOverlay& operator=(const ShippedOverlay&) = delete;
+
+private:
+    cmcGTex table;
+    cmcGTex* saved = gGTex;
+};
 
 class ConvFixture : public ::testing::Test
 {
@@ -113,4 +143,21 @@ protected:
     cmcCellCapsule cap;
     QObject editor;
     uint8_t action = 0;
+};
+
+// A conventional channel record and the receive and transmit cells of one
+// of its converters.
+template <auto Conv> class ChannelFixture : public ConvFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConvFixture::SetUp();
+        ch.Clear();
+        ch.Kind = CHK_Conv;
+    }
+    int Rx(cmcCellCapsule& c) { return Conv(&c, &ch, 1, &action); }
+    int Tx(cmcCellCapsule& c) { return Conv(&c, &ch, 0, &action); }
+
+    datCh ch;
 };

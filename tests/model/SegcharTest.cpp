@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ConvFixture.h"
 #include "common/cmcGTex.h"
 #include "model/Segchar.h"
 
@@ -75,18 +76,10 @@ TEST(SegcharTest, GeometryHelpers)
 // (bit 14) and not offered in the pattern editor.
 TEST(SegcharTest, ShippedShapesMatchTheCharacterGenerator)
 {
-    const char* data = std::getenv("PRQX_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    cmcGTex table;
-#if PRQX_SERIES == 2
-    table.SetFile(std::string(data) + "/series2/PR5200QX.OVL");
-#else
-    table.SetFile(std::string(data) + "/series1/PR52QX.OVL");
-#endif
-    cmcGTex* saved = gGTex;
-    gGTex = &table;
-    Segchar s;
-    gGTex = saved;
+    Segchar s = [] {
+        ShippedOverlay shipped;
+        return Segchar();
+    }();
     ASSERT_EQ(s.Count(), 15);
     EXPECT_EQ(s.Segments[0].Clickable, 0);
     for (int i = 1; i < 15; ++i)

@@ -7,20 +7,15 @@
 namespace
 {
 
-class indConvFreqTest : public ConvFixture
+class indConvFreqTest : public ChannelFixture<indConvFreq>
 {
 protected:
-    datCh ch;
     void SetUp() override
     {
-        ConvFixture::SetUp();
-        ch.Clear();
-        ch.Kind = CHK_Conv;
+        ChannelFixture::SetUp();
         ch.RxFreq = 145000000;
         ch.TxFreq = 145000000;
     }
-    int Rx(cmcCellCapsule& c) { return indConvFreq(&c, &ch, 1, &action); }
-    int Tx(cmcCellCapsule& c) { return indConvFreq(&c, &ch, 0, &action); }
     uint8_t Align() const { return cell.Attr & CELL_AlignH; }
 };
 

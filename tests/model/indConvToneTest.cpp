@@ -10,18 +10,9 @@
 namespace
 {
 
-class indConvToneTest : public ConvFixture
+class indConvToneTest : public ChannelFixture<indConvTone>
 {
 protected:
-    datCh ch;
-    void SetUp() override
-    {
-        ConvFixture::SetUp();
-        ch.Clear();
-        ch.Kind = CHK_Conv;
-    }
-    int Rx(cmcCellCapsule& c) { return indConvTone(&c, &ch, 1, &action); }
-    int Tx(cmcCellCapsule& c) { return indConvTone(&c, &ch, 0, &action); }
     static datChTone Ctcss(int index) { return {TONE_On, static_cast<uint16_t>(index), 0}; }
     // A DCS code keeps the CTCSS index the tone had.
     static datChTone Dcs(int code, bool inverted, int index = 0)
@@ -156,16 +147,7 @@ namespace
 // of the same index, 52 no tone, and the DCS item a cell of its own id.
 TEST(indConvToneShipped, ToneListsAgree)
 {
-    const char* data = std::getenv("PRQX_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    cmcGTex table;
-#if PRQX_SERIES == 2
-    table.SetFile(std::string(data) + "/series2/PR5200QX.OVL");
-#else
-    table.SetFile(std::string(data) + "/series1/PR52QX.OVL");
-#endif
-    cmcGTex* saved = gGTex;
-    gGTex = &table;
+    ShippedOverlay shipped;
     cmcFCache cache;
     for (int i = 0; i <= indToneNone; ++i) {
         const std::string shown = cache.GetText("GI_Sheet_Sel_Ctcss", Flex0, i);
@@ -177,7 +159,6 @@ TEST(indConvToneShipped, ToneListsAgree)
     EXPECT_NE(cache.GetText("GI_Sheet_Sel_Ctcss", FlexDtcs, 53), "error");
     EXPECT_NE(cache.GetText("GI_Sheet_Sel_Misc_Enable", Flex0, 0), "error");
     EXPECT_NE(cache.GetText("GI_Sheet_Sel_Misc_Enable", Flex0, 1), "error");
-    gGTex = saved;
 }
 
 } // namespace
