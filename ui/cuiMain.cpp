@@ -17,16 +17,20 @@
 
 #include "common/cmcCellObj.h"
 #include "common/cmcEvMan.h"
+#include "common/cmcFCache.h"
 #include "common/cmcFatal.h"
 #include "common/cmcGTex.h"
 #include "common/cmcHelpGTex.h"
 #include "common/cmcQdxFile.h"
 #include "common/cmcTask.h"
 #include "common/cmcTick.h"
+#include "model/Segchar.h"
 #include "model/indActiveCell.h"
 #include "model/datClipCh.h"
 #include "model/indCloneMan.h"
+#include "model/indConvHost.h"
 #include "model/indEnviron.h"
+#include "model/iuiDisplayText.h"
 #include "platform/MessageService.h"
 #include "ui/cuiFileDialog.h"
 #include "ui/cuiFontColor.h"
@@ -127,7 +131,11 @@ cuiMain::cuiMain(const std::string& shortName, int32_t imageSize)
 #endif
     // The display's segment shapes are read at once, so a missing overlay
     // ends the program here rather than in the middle of a session.
-    gGTex->GetText("GI_PCG_Seg_Data", 0);
+    FCache = new cmcFCache;
+    SegChars = new Segchar;
+    gConvHost.Cache = FCache;
+    gConvHost.Segments = SegChars;
+    iuiInstallConvDrawing();
 
     SetDefaultFolder();
     ClipBuffer = new datClipCh;
@@ -163,6 +171,10 @@ cuiMain::~cuiMain()
     DeleteTree();
     DeleteMenus();
     delete DelayedCheck;
+    gConvHost.Cache = nullptr;
+    gConvHost.Segments = nullptr;
+    delete SegChars;
+    delete FCache;
 }
 
 void cuiMain::InitModelInfo()

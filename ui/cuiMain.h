@@ -20,6 +20,8 @@ class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 class cmcCellObj;
+class cmcFCache;
+class Segchar;
 class cmcQdxFile;
 class QWidget;
 class cmcTask;
@@ -210,6 +212,8 @@ public:
     uint8_t* ImageData = nullptr;
     uint8_t* TemplateData = nullptr;
     int32_t AppDeactivated = 0;
+    cmcFCache* FCache = nullptr; // value lists of the list cells
+    Segchar* SegChars = nullptr; // the display's segment shapes
 
 protected:
     QMainWindow* MainForm = nullptr;
