@@ -27,6 +27,7 @@
 #include "model/datClipCh.h"
 #include "model/indEnviron.h"
 #include "platform/MessageService.h"
+#include "ui/cuiDebugWin.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiMenu.h"
@@ -145,6 +146,7 @@ cuiMain::~cuiMain()
 {
     // The form lives on until the program ends; it must not call back here.
     delete FormEvents;
+    delete AboutBox;
     if (StatusBarGuard) {
         StatusBarWidget->OnResize = nullptr;
         StatusBarWidget->OnDrawPanel = nullptr;
@@ -623,6 +625,15 @@ void cuiMain::OnEvent(const dst_EvMan_Event& event)
         StatusBackColor = cuiToQColor(static_cast<cmcColor>(event.Param2));
         StatusText = event.Text();
         if (StatusBarWidget) StatusBarWidget->RepaintPanels();
+        break;
+    case EV_About:
+        ShowAbout();
+        break;
+    case EV_FreeDebugWin:
+        if (MainForm) new cuiDebugWin(MainForm); // lives as long as its window
+        break;
+    case EV_DebugCompare:
+        DebugCompare();
         break;
     case EV_DebugSnapshot:
         Snapshot.Assign(Image);

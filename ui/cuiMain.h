@@ -111,6 +111,14 @@ public:
     int FileSaveAs();
     int SaveFile(const std::string& path);
 
+    // About box and debug compare (cuiAbout.cpp).
+    void ShowAbout();
+    void AboutOkClick();
+    void AboutClose();
+    void DebugCompare();
+    // The About box while it is open, else null.
+    QWidget* AboutForm() const;
+
     // Called by the main form's events and the timers.
     void FormShow();
     bool FormCloseQuery();
@@ -179,6 +187,7 @@ protected:
     // Owned by the form, which outlives this object at exit.
     QPointer<QObject> FormEvents;
     QPointer<QObject> StatusBarGuard;
+    QPointer<QObject> AboutBox; // the last About box created
 
 private:
     void DeleteTree();
