@@ -32,6 +32,7 @@
 #include "model/indEnviron.h"
 #include "model/iuiDisplayText.h"
 #include "platform/MessageService.h"
+#include "ui/cuiDebugWin.h"
 #include "ui/cuiFileDialog.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
@@ -159,6 +160,7 @@ cuiMain::~cuiMain()
 {
     // The form lives on until the program ends; it must not call back here.
     delete FormEvents;
+    delete AboutBox;
     if (StatusBarGuard) {
         StatusBarWidget->OnResize = nullptr;
         StatusBarWidget->OnDrawPanel = nullptr;
@@ -630,6 +632,15 @@ void cuiMain::OnEvent(const dst_EvMan_Event& event)
         StatusBackColor = cuiToQColor(static_cast<cmcColor>(event.Param2));
         StatusText = event.Text();
         if (StatusBarWidget) StatusBarWidget->RepaintPanels();
+        break;
+    case EV_About:
+        ShowAbout();
+        break;
+    case EV_FreeDebugWin:
+        if (MainForm) new cuiDebugWin(MainForm); // lives as long as its window
+        break;
+    case EV_DebugCompare:
+        DebugCompare();
         break;
     case EV_DebugSnapshot:
         Snapshot.Assign(Image);

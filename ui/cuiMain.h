@@ -123,6 +123,14 @@ public:
     int FileSaveAs();
     int SaveFile(const std::string& path);
 
+    // About box and debug compare (cuiAbout.cpp).
+    void ShowAbout();
+    void AboutOkClick();
+    void AboutClose();
+    void DebugCompare();
+    // The About box while it is open, else null.
+    QWidget* AboutForm() const;
+
     // Clone commands and the checks of every identify answer and image read
     // (cuiMainClone.cpp).
     void SelectComPort();
@@ -224,6 +232,7 @@ protected:
     // Owned by the form, which outlives this object at exit.
     QPointer<QObject> FormEvents;
     QPointer<QObject> StatusBarGuard;
+    QPointer<QObject> AboutBox; // the last About box created
 
 private:
     void DeleteTree();
