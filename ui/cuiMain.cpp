@@ -28,6 +28,8 @@
 #include "platform/MessageService.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
+#include "ui/cuiGrid.h"
+#include "model/iuiSheet.h"
 #include "ui/cuiStatusBar.h"
 #include "ui/cuiTree.h"
 
@@ -243,6 +245,7 @@ void cuiMain::BuildTree()
         TreeView->hide();
         TreePanelWidget->layout()->addWidget(TreeView);
         Tree->Build();
+        ConnectTreeChange();
         // Collapsed nodes show the marks of the nodes below them.
         QObject::connect(TreeView, &QTreeWidget::itemExpanded, TreeView,
                          [this] { CheckData(nullptr, nullptr); });
@@ -287,9 +290,14 @@ void cuiMain::CheckData(int* errors, int* warnings)
     if (warnings) *warnings = 0;
 }
 
-cuiSheet* cuiMain::CreateSheet(QWidget*, const std::string&)
+cuiSheet* cuiMain::CreateSheet(QWidget* parent, const std::string& spec)
 {
-    return nullptr;
+    // Every sheet type is the model's sheet.
+    const dst_SheetSpec parts = cuiSplitSheetSpec(spec);
+    auto* sheet = new iuiSheet(parent, nullptr, 0, 0, gGTex, parts.Name, TreeImages);
+    sheet->SetSpec(spec);
+    sheet->SetArgs(parts.Args);
+    return sheet;
 }
 
 void cuiMain::LoadInitialImage(int modelType)
@@ -404,10 +412,27 @@ void cuiMain::OpenSheet(const std::string& spec)
 {
     CloseSheet();
     CurrentSheet = CreateSheet(SheetPanelWidget, spec);
+    if (!CurrentSheet) return;
+    int32_t col, row, leftCol, topRow;
+    if (FindHistory(cuiSplitSheetSpec(spec).Name, &col, &row, &leftCol, &topRow))
+        CurrentSheet->SetPosition(col, row, leftCol, topRow);
+    CurrentSheet->Show();
+    cuiGrid* grid = CurrentSheet->Grid();
+    if (SheetHadFocus && grid && grid->isEnabled())
+        grid->setFocus();
+    else if (!SheetHadFocus && TreeView)
+        TreeView->setFocus();
 }
 
 void cuiMain::CloseSheet()
 {
+    cuiGrid* grid = CurrentSheet ? CurrentSheet->Grid() : nullptr;
+    if (grid && grid->isVisible()) {
+        RememberSheet({CurrentSheet->GetName(), grid->Col(), grid->Row(), grid->LeftCol(),
+                       grid->TopRow()});
+        SheetHadFocus = Tree && TreeView && QApplication::focusWidget() == TreeView ? 0 : 1;
+    }
+    delete CurrentSheet;
     CurrentSheet = nullptr;
 }
 
@@ -439,9 +464,10 @@ int cuiMain::FindHistory(const std::string& name, int32_t* col, int32_t* row, in
 void cuiMain::OpenSelectedSheet()
 {
     if (!MainForm || !MainForm->isVisible()) return;
-    // With a tree, the selected node's cell opens its sheet on Enter from
-    // the cell dispatcher.
-    if (Tree) return;
+    if (Tree) {
+        SendNodeEnter(Tree->GetSelectedCell());
+        return;
+    }
     if (!SheetHistory.empty()) OpenSheet(SheetHistory.front().SheetName);
 }
 

@@ -117,6 +117,11 @@ public:
     void TimerTick();
     void OnEvent(const dst_EvMan_Event& event);
 
+    // Tree node changes open the node's sheet (ui/cuiMainSheet.cpp).
+    void ConnectTreeChange();
+    void TreeChange();
+    void SendNodeEnter(cmcCellObj* cell);
+
     // The sheet history, newest first.
     const std::list<dst_SheetHistory>& History() const { return SheetHistory; }
     // Puts a closed sheet's position in front and drops an older one of the name.

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMainWindow>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/ProgramFixture.h"
+#include "common/cmcCellObj.h"
+#include "ui/cuiGrid.h"
+#include "ui/cuiSheet.h"
+
+namespace
+{
+
+class cuiMainSheetTest : public ProgramFixture
+{
+protected:
+    QTreeWidgetItem* NodeOf(const std::string& spec)
+    {
+        for (QTreeWidgetItemIterator it(gMain->TreeView); *it; ++it) {
+            const cmcCellObj* cell = cuiMain::NodeCell(*it);
+            if (cell && cell->RefText == spec) return *it;
+        }
+        return nullptr;
+    }
+
+    // Chooses the node and waits for the frame to show its sheet.
+    bool Choose(const std::string& spec)
+    {
+        QTreeWidgetItem* node = NodeOf(spec);
+        if (!node) return false;
+        gMain->TreeView->setCurrentItem(node);
+        return QTest::qWaitFor(
+            [&] { return gMain->CurrentSheet && gMain->CurrentSheet->GetSpec() == spec; }, 3000);
+    }
+};
+
+TEST_F(cuiMainSheetTest, ChoosingATreeNodeOpensItsSheetAndItsPositionComesBack)
+{
+    Start();
+    form->resize(900, 560);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+
+    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_Conv"));
+    cuiSheet* conv = gMain->CurrentSheet;
+    EXPECT_EQ(conv->GetName(), "GI_Sheet_Conv");
+    EXPECT_EQ(conv->GetTitle(), "Conventional Channels");
+    EXPECT_EQ(conv->RowCount(), 33);
+    EXPECT_TRUE(conv->Grid()->isVisible());
+    for (int i = 0; i < 14; ++i)
+        QTest::keyClick(conv->Grid(), Qt::Key_Down);
+    QTest::keyClick(conv->Grid(), Qt::Key_Right);
+    const int col = conv->Grid()->Col(), row = conv->Grid()->Row();
+    const int top = conv->Grid()->TopRow();
+    EXPECT_EQ(row, 15);
+
+    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_Person"));
+    EXPECT_EQ(gMain->CurrentSheet->GetTitle(), "Own Identity and Fleets");
+    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_Conv"));
+    EXPECT_EQ(gMain->CurrentSheet->Grid()->Col(), col);
+    EXPECT_EQ(gMain->CurrentSheet->Grid()->Row(), row);
+    EXPECT_EQ(gMain->CurrentSheet->Grid()->TopRow(), top);
+    EXPECT_EQ(gMain->History().size(), 2u);
+
+    // The picture of the window, for a look by eye; not part of the sources.
+    QTest::qWait(100);
+    const QString shot =
+        QDir::current().filePath(QString("main_window_sheet_s%1.png").arg(PRQX_SERIES));
+    EXPECT_TRUE(form->grab().save(shot));
+}
+
+TEST_F(cuiMainSheetTest, ClosingTheSheetRemembersItAndTheTaskReopensIt)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_DirM"));
+    gMain->CloseSheet();
+    EXPECT_EQ(gMain->CurrentSheet, nullptr);
+    ASSERT_FALSE(gMain->History().empty());
+    EXPECT_EQ(gMain->History().front().SheetName, "GI_Sheet_DirM");
+    EXPECT_TRUE(QTest::qWaitFor([] { return gMain->CurrentSheet != nullptr; }, 2000));
+    EXPECT_EQ(gMain->CurrentSheet->GetName(), "GI_Sheet_DirM");
+}
+
+} // namespace
