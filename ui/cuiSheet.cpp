@@ -34,7 +34,11 @@ constexpr cmcColor kClGrayText = cmcColorSystem + 0x11;
 #ifdef CUI_SHEET_DISPATCHER
 uint8_t Dispatch(void* data, cmcCellCapsule* capsule, int notify)
 {
-    return static_cast<indActiveCell*>(data)->Execute(capsule, notify);
+    auto* cell = static_cast<indActiveCell*>(data);
+    if constexpr (requires { cell->Execute(capsule, notify); })
+        return static_cast<uint8_t>(cell->Execute(capsule, notify));
+    else
+        return static_cast<uint8_t>(cell->Execute(*capsule, notify));
 }
 #endif
 
@@ -120,7 +124,9 @@ cuiSheet::~cuiSheet()
     if (gEvMan) {
         gEvMan->RemoveHandler<&cuiSheet::OnEvent>(this);
         // Popups that belong to this grid close themselves.
-        gEvMan->Send(EV_Close, 0, static_cast<int32_t>(reinterpret_cast<intptr_t>(GridWidget)));
+        // The grid travels in both parameters: a 32-bit Param2 cannot hold a pointer here.
+        const intptr_t grid = reinterpret_cast<intptr_t>(GridWidget);
+        gEvMan->Send(EV_Close, grid, static_cast<int32_t>(grid));
     }
     if (Editor) {
         Editor->disconnect();

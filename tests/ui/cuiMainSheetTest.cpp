@@ -64,6 +64,9 @@ TEST_F(cuiMainSheetTest, ChoosingATreeNodeOpensItsSheetAndItsPositionComesBack)
     EXPECT_EQ(gMain->History().size(), 2u);
 
     // The picture of the window, for a look by eye; not part of the sources.
+    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_Person"));
+    gMain->CurrentSheet->Grid()->setFocus();
+    QTest::keyClick(gMain->CurrentSheet->Grid(), Qt::Key_Down);
     QTest::qWait(100);
     const QString shot =
         QDir::current().filePath(QString("main_window_sheet_s%1.png").arg(PRQX_SERIES));

@@ -354,6 +354,41 @@ TEST_F(cuiSheetInteractionTest, ShiftDownSelectsLinesInALineSheet)
     EXPECT_FALSE(sheet->IsHighlighted(1, 1));
 }
 
+TEST_F(cuiSheetInteractionTest, ShiftSelectsARectangleOfCellsInACellSheet)
+{
+    Open("(FixedRows=1)(MultiSelect=Cell)", kTable);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Cursor(), QPoint(1, 2));
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(bool(sheet->GetCellId(c, r).Flags & SHEET_Selected), c <= 1 && r <= 2)
+                << c << "," << r;
+    EXPECT_FALSE(sheet->GetCellId(2, 1).Flags & SHEET_LineSelected);
+    // Back up shrinks the rectangle to the anchor's row.
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_TRUE(sheet->GetCellId(1, 1).Flags & SHEET_Selected);
+    EXPECT_FALSE(sheet->GetCellId(1, 2).Flags & SHEET_Selected);
+    // The handler's answer "select the moved rows" selects them by index.
+    answer = [](cmcCellCapsule& c) -> uint8_t {
+        c.Jump.Flag = 1;
+        c.Jump.Category = CT_DirM;
+        c.Jump.CellId = CL_DirM_Number;
+        c.Jump.Index = 4;
+        c.Sheet.LineSelect |= 2;
+        c.Sheet.First = 4;
+        c.Sheet.Last = 6;
+        return CELL_ActNone;
+    };
+    Key(Qt::Key_Down);
+    Key(Qt::Key_F5);
+    EXPECT_TRUE(sheet->IsSelectionShown());
+    for (int r = 1; r <= 10; ++r)
+        EXPECT_EQ(bool(sheet->GetCellId(1, r).Flags & SHEET_Selected), r >= 5 && r <= 7) << r;
+    EXPECT_FALSE(sheet->GetCellId(0, 5).Flags & SHEET_Selected);
+    EXPECT_EQ(Cursor(), QPoint(1, 5));
+}
+
 TEST_F(cuiSheetInteractionTest, ScrollingIsByWholeCellsAndFixedRowsStay)
 {
     parent.resize(300, 120);
