@@ -6,8 +6,9 @@ The images describe a radio fresh from the factory: identity header, maker
 identification and map revision in place, no conventional channel, empty
 lists, display messages in plain words, protocol timers at their usual
 values and one block frequency and one hunt channel so that a new network
-starts from a valid minimum. Own identity, fleets and numbers are left for
-the technician to program.
+starts from a valid minimum. One MPT 1343 fleet is laid out so that the
+individual and group ranges do not overlap; the radio's own number is left
+for the technician to program.
 
 Run from the repository root:  python3 scripts/make_initial_images.py
 """
@@ -65,6 +66,8 @@ COMMON_SETTINGS = [
     (0x0B3B, be16(885)),                # user CTCSS 88.5 Hz
     (0x0B41, bytes([10, 10, 10])),      # DTMF durations
     (0x0D73, bytes([0])),               # no call groups
+    # Fleet 2001: individuals 20..89 on idents 2..71, groups 90..99 on 72..81.
+    (0x0DF6, be16(2) + be16(72)),       # individual and group fleet base idents
     (0x0DFA, be16(89) + be16(99)),      # last individual and group user numbers
     (0x0DFE, bytes([0])),               # no five-digit codes
     (0x0EEF, bytes([2, 5, 10])),        # fleet plan: large, middle, small

@@ -24,13 +24,16 @@
 #include "common/cmcQdxFile.h"
 #include "common/cmcTask.h"
 #include "common/cmcTick.h"
+#include "model/datClipCh.h"
 #include "model/indEnviron.h"
 #include "platform/MessageService.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
-#include "ui/cuiGrid.h"
 #include "model/iuiSheet.h"
+#include "ui/cuiGrid.h"
+#include "ui/cuiMenu.h"
 #include "ui/cuiStatusBar.h"
+#include "ui/cuiToolBar.h"
 #include "ui/cuiTree.h"
 
 namespace
@@ -127,6 +130,7 @@ cuiMain::cuiMain(const std::string& shortName, int32_t imageSize)
     gGTex->GetText("GI_PCG_Seg_Data", 0);
 
     SetDefaultFolder();
+    ClipBuffer = new datClipCh;
 
     Image.SetSize(ImageSize);
     ImageData = Image.Data();
@@ -149,8 +153,11 @@ cuiMain::~cuiMain()
     }
     cmcTask::Dispose(Task);
     gEvMan->RemoveHandler<&cuiMain::OnEvent>(this);
-    DeleteTree();
     SheetHistory.clear();
+    delete ClipBuffer;
+    DeleteTree();
+    delete ToolBar;
+    delete MainMenu;
     delete DelayedCheck;
 }
 
@@ -180,6 +187,11 @@ void cuiMain::CreateUI(QMainWindow* form, cuiImageList* treeImages, cuiImageList
     ToolImages = toolImages;
 
     form->menuBar()->setNativeMenuBar(false);
+    MainMenu = new cuiMenu(form, form->menuBar(), gGTex, "GI_Menu_Main");
+    MainMenu->Build();
+    ToolBar = new cuiToolBar(form, gGTex, "GI_ToolBar_Main", toolImages);
+    ToolBar->Build();
+    ToolBar->SetVisible(gEnviron->ToolbarVisible != 0);
     gEvMan->Send(EV_ToolBarToggled, 0, 0);
 
     auto makePanel = [](QWidget* parent) {
@@ -504,6 +516,7 @@ void cuiMain::DeleteFlaggedNodes(QTreeWidget* treeView, int flag)
 void cuiMain::ToggleToolBar()
 {
     gEnviron->ToolbarVisible = gEnviron->ToolbarVisible ? 0 : 1;
+    if (ToolBar) ToolBar->SetVisible(gEnviron->ToolbarVisible != 0);
 }
 
 int cuiMain::CheckMapRev(int32_t mapRev) const

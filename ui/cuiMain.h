@@ -24,8 +24,11 @@ class QWidget;
 class cmcTask;
 class cmcTick;
 class cuiImageList;
+class datClipCh;
 class cuiSheet;
+class cuiMenu;
 class cuiStatusBar;
+class cuiToolBar;
 class cuiTree;
 struct dst_CDrv_Result;
 struct dst_EvMan_Event;
@@ -151,6 +154,8 @@ public:
     QColor StatusBackColor;
     std::string StatusText;
     cuiSheet* CurrentSheet = nullptr;
+    cuiMenu* MainMenu = nullptr;
+    cuiToolBar* ToolBar = nullptr;
     cuiTree* Tree = nullptr;
     QTreeWidget* TreeView = nullptr; // the tree's view while a tree exists
     std::string DataFolder;
@@ -161,10 +166,11 @@ public:
     uint8_t IdentModel[2] = {0, 0};
     uint8_t IdentSubCode[2] = {0, 0};
     uint8_t CloneInfo[52] = {};
-    cmcEeprom Image;    // what every cell shows and changes
-    cmcEeprom Template; // the model type's initial image
-    cmcEeprom Saved;    // the image as last saved, opened or reset
-    cmcEeprom Snapshot; // reference of the debug compare
+    datClipCh* ClipBuffer = nullptr; // rows of the row clipboard commands
+    cmcEeprom Image;                 // what every cell shows and changes
+    cmcEeprom Template;              // the model type's initial image
+    cmcEeprom Saved;                 // the image as last saved, opened or reset
+    cmcEeprom Snapshot;              // reference of the debug compare
     uint8_t* ImageData = nullptr;
     uint8_t* TemplateData = nullptr;
     int32_t AppDeactivated = 0;

@@ -8,6 +8,7 @@
 #include "common/cmcGTex.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
+#include "ui/cuiLayoutLevel.h"
 #include "ui/cuiMain.h"
 
 namespace
@@ -53,34 +54,16 @@ void cuiTree::Build()
 
 int cuiTree::AddNodes(QTreeWidgetItem* parentNode, const std::string& entry, int first)
 {
-    size_t level = 0;
     QTreeWidgetItem* last = nullptr;
-    int k = first;
-    for (;;) {
-        const std::string line = texts->GetText(entry, k);
-        if (!line.empty() && line[0] == '#') break;
-        const size_t plus = line.find('+');
-        const size_t depth = plus == std::string::npos ? line.size() : plus;
-        if (k == first) {
-            level = depth;
-        } else if (depth > level) {
-            k += AddNodes(last, entry, k);
-            continue;
-        } else if (depth < level) {
-            break;
-        }
-        last = AddNode(parentNode, line);
-        ++k;
-    }
-    return k - first;
+    return cuiAddLayoutLevel(
+        *texts, entry, first, [&](const std::string& item) { last = AddNode(parentNode, item); },
+        [&](int line) { return AddNodes(last, entry, line); });
 }
 
-QTreeWidgetItem* cuiTree::AddNode(QTreeWidgetItem* parentNode, const std::string& line)
+QTreeWidgetItem* cuiTree::AddNode(QTreeWidgetItem* parentNode, const std::string& item)
 {
-    const size_t plus = line.find('+');
     auto cell = std::make_unique<cmcCellObj>();
-    cell->Parse(plus == std::string::npos ? std::string() : line.substr(plus + 1), nullptr,
-                basicCell.get());
+    cell->Parse(item, nullptr, basicCell.get());
     auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(view);
     node->setText(0, QString::fromUtf8(cell->GetDispText().c_str()));
     node->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(cell.get())));

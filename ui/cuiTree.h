@@ -38,7 +38,7 @@ public:
 
 private:
     int AddNodes(QTreeWidgetItem* parent, const std::string& entry, int first);
-    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& line);
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& item);
     void ShowMark(QTreeWidgetItem* node, int overlay);
 
     QWidget* parent;

@@ -8,6 +8,7 @@
 #include "common/cmcGTex.h"
 #include "platform/TimeSource.h"
 #include "ui/cuiStatusBar.h"
+#include "ui/cuiToolBar.h"
 
 namespace
 {
@@ -62,6 +63,18 @@ TEST_F(cuiMainTest, StoredModelTypeOutsideMptToFwdStartsAsMpt)
         EXPECT_EQ(indMain::ModelTypeOfImage(gMain->Template), expected) << "stored " << stored;
         Stop();
     }
+}
+
+TEST_F(cuiMainTest, ToolBarFollowsItsStoredSettingAndTheToggle)
+{
+    Store([](indEnviron& e) { e.ToolbarVisible = 0; });
+    Start();
+    ASSERT_NE(gMain->ToolBar, nullptr);
+    ASSERT_FALSE(gMain->ToolBar->Rows().empty());
+    EXPECT_TRUE(gMain->ToolBar->Rows()[0]->isHidden());
+    gMain->ToggleToolBar();
+    EXPECT_EQ(gEnviron->ToolbarVisible, 1);
+    EXPECT_FALSE(gMain->ToolBar->Rows()[0]->isHidden());
 }
 
 TEST_F(cuiMainTest, SheetHistoryKeepsTheNewestEntryOfEachName)
