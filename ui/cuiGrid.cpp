@@ -1,5 +1,6 @@
 #include "ui/cuiGrid.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -412,14 +413,15 @@ void cuiGrid::TimedScroll()
 
 void cuiGrid::focusInEvent(QFocusEvent* event)
 {
-    if (OnSetFocus) OnSetFocus();
+    // A popup of the grid's own (its menu) passes the focus back and forth.
+    if (OnSetFocus && event->reason() != Qt::PopupFocusReason) OnSetFocus();
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
 }
 
 void cuiGrid::focusOutEvent(QFocusEvent* event)
 {
-    if (OnKillFocus) OnKillFocus();
+    if (OnKillFocus && event->reason() != Qt::PopupFocusReason) OnKillFocus();
     QAbstractScrollArea::focusOutEvent(event);
     selecting = false;
     scrollTimer->stop();

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include "model/indEnviron.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiGrid.h"
+#include "ui/cuiMenu.h"
 #include "ui/cuiTextMeasurer.h"
 
 #if __has_include("model/indActiveCell.h")
@@ -132,6 +134,7 @@ cuiSheet::~cuiSheet()
         Editor->disconnect();
         delete Editor;
     }
+    PopupItems.reset();
     delete TitlePanel;
     delete GridPanelWidget;
     Cells.clear();
@@ -465,6 +468,14 @@ void cuiSheet::CreateGrid()
     GridPanelWidget->show();
     layout->activate();
     GridPanelWidget->layout()->activate();
+
+    // The cell's popup menu opens only when the sheet asks (right button, menu key).
+    PopupMenu = new QMenu(GridWidget);
+    QObject::connect(PopupMenu, &QMenu::triggered, PopupMenu, [this](QAction* item) {
+        if (const cmcCellObj* cell = cuiMenu::ItemCell(item)) PopupItemClick(cell->CellId);
+    });
+    QObject::connect(PopupMenu, &QMenu::aboutToShow, PopupMenu,
+                     [this] { UpdatePopupMenu(GridWidget->Col(), GridWidget->Row(), false); });
 
     GridWidget->OnSelectCell = [this](int c, int r, bool& can) { GridSelectCell(c, r, can); };
     StateBits |= 1;

@@ -17,6 +17,8 @@
 class QFrame;
 class QKeyEvent;
 class QLabel;
+class QMenu;
+class cuiMenu;
 class QMouseEvent;
 class QPainter;
 class QPlainTextEdit;
@@ -86,6 +88,8 @@ public:
     cuiGrid* Grid() const { return GridWidget; }
     QWidget* GridPanel() const;
     QPlainTextEdit* EditorWidget() const { return Editor; }
+    QMenu* PopupMenuWidget() const { return PopupMenu; }
+    cuiMenu* PopupItemsMenu() const { return PopupItems.get(); }
     int ColCount() const;
     int RowCount() const;
     int FixedColCount() const { return FixedCols; }
@@ -150,6 +154,7 @@ protected:
     bool EditorKeyDown(QKeyEvent* event);
     void PopupItemClick(int32_t cellId);
     bool IsSelectable(int col, int row);
+    void OpenPopupMenu(const QPoint& globalPos);
     void StatusReset();
     void DrawMark(QPainter& painter, const cmcCellCapsule& capsule, const QRect& rect,
                   int textRight, bool rightAligned);
@@ -192,6 +197,8 @@ protected:
     int EditRow = -1;
     bool EditorCommitOff = false;
     // Popup menu: the cell handled last and the layout name built last.
+    QMenu* PopupMenu = nullptr;
+    std::unique_ptr<cuiMenu> PopupItems;
     int PopupCol = -1;
     int PopupRow = -1;
     std::string PopupName;

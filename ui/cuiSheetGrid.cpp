@@ -1,6 +1,7 @@
 // What a shown sheet does: keys, mouse, selection, editing, painting, events.
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +15,7 @@
 #include "ui/cuiFontColor.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiImageList.h"
+#include "ui/cuiMenu.h"
 #include "ui/cuiSheet.h"
 
 namespace
@@ -640,6 +642,10 @@ void cuiSheet::GridKeyUp(QKeyEvent* event)
 {
     Modifiers = event->modifiers();
     PopupAuto = true;
+    if (event->key() == Qt::Key_Menu) {
+        const QRect cell = GridWidget->CellRect(GridWidget->Col(), GridWidget->Row());
+        OpenPopupMenu(GridWidget->viewport()->mapToGlobal(cell.center()));
+    }
 }
 
 void cuiSheet::GridKeyPress(int character)
@@ -656,7 +662,11 @@ void cuiSheet::GridMouseDown(QMouseEvent* event)
         StateBits |= 4;
         return;
     }
-    if (!(StateBits & 2)) SelectAtPoint(MousePos.x(), MousePos.y(), false);
+    const int hit = (StateBits & 2) ? 0 : SelectAtPoint(MousePos.x(), MousePos.y(), false);
+    if (hit || (StateBits & 2)) {
+        UpdatePopupMenu(GridWidget->Col(), GridWidget->Row(), false);
+        OpenPopupMenu(GridWidget->viewport()->mapToGlobal(MousePos));
+    }
 }
 
 void cuiSheet::GridMouseUp(QMouseEvent* event)
@@ -712,6 +722,7 @@ void cuiSheet::GridKillFocus()
 {
     PopupName.clear();
     PopupCol = PopupRow = -1;
+    PopupItems.reset();
     if (gEvMan) {
         gEvMan->Send(EV_SubMenuClear, 0, kEditMenuCellId);
         gEvMan->Send(EV_MenuRefresh, 0, 0);
@@ -741,9 +752,22 @@ void cuiSheet::UpdatePopupMenu(int col, int row, bool force)
         return;
     }
     PopupName = name;
-    // The Edit menu mirrors the cell's popup menu.
+    PopupItems.reset();
     gEvMan->Send(EV_SubMenuClear, 0, kEditMenuCellId);
+    if (!name.empty() && PopupMenu) {
+        PopupItems = std::make_unique<cuiMenu>(GridWidget, PopupMenu, Texts, name);
+        PopupItems->Build();
+        // The Edit menu shows the same items; their clicks come back here.
+        gEvMan->SendText(EV_SubMenuBuild, reinterpret_cast<intptr_t>(PopupItems.get()),
+                         kEditMenuCellId, name);
+    }
     gEvMan->Send(EV_MenuRefresh, 0, 0);
+}
+
+void cuiSheet::OpenPopupMenu(const QPoint& globalPos)
+{
+    if (!PopupMenu || !PopupItems || PopupMenu->actions().isEmpty()) return;
+    PopupMenu->popup(globalPos);
 }
 
 void cuiSheet::PopupItemClick(int32_t cellId)
@@ -763,6 +787,10 @@ void cuiSheet::OnEvent(const dst_EvMan_Event& event)
         cmcCellCapsule capsule;
         capsule.Cell = &probe;
         RedrawCells(&capsule, kBits[event.Type - EV_RedrawAll]);
+    } else if (event.Type == EV_QueryCell) {
+        if (PopupMenu && event.Param1 == reinterpret_cast<intptr_t>(PopupMenu) && GridWidget &&
+            !Cells.empty())
+            gEvMan->AnswerCell(*GetCell(GridWidget->Col(), GridWidget->Row()));
     } else if (event.Type == EV_EndEdit) {
         CommitEditor();
     }
