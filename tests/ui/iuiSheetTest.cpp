@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QString>
+#include <set>
 
 #include "SheetFixture.h"
 #include "app/ProgramFixture.h"
 #include "model/indCellId.h"
 #include "model/indMain.h"
 #include "model/iuiSheet.h"
+#include "ui/cuiMenu.h"
 
 namespace
 {
@@ -90,6 +93,7 @@ TEST_F(iuiSheetTest, EveryShippedSheetOfTheTreeBuildsInEveryModelType)
         specs.push_back(line.substr(at + 11, end - at - 11));
     }
     ASSERT_GE(specs.size(), 20u);
+    std::set<std::string> popups;
     for (int type : {indModelMpt, indModelCps, indModelFwd}) {
         gEnviron->ModelType = static_cast<uint8_t>(type);
         for (const std::string& spec : specs) {
@@ -110,9 +114,24 @@ TEST_F(iuiSheetTest, EveryShippedSheetOfTheTreeBuildsInEveryModelType)
                     EXPECT_GT(sheet.Grid()->ColWidth(c), 8);
                 }
             EXPECT_GT(selectable, 0);
+            popups.insert(sheet.GetCell(sheet.Grid()->Col(), sheet.Grid()->Row())->GetPopupMenu());
             EXPECT_TRUE(sheet.Grid()->isEnabled());
         }
     }
+    // The cells' popup menus are real menus of this series' cells.
+    EXPECT_EQ(popups, (std::set<std::string>{"GI_PMenu_Cell", "GI_PMenu_Row"}));
+    for (const std::string& name : popups) {
+        QMenu menu;
+        cuiMenu items(&parent, &menu, texts.get(), name);
+        items.Build();
+        EXPECT_GE(items.Items().size(), 3u) << name;
+        for (QAction* item : items.Items()) {
+            if (!item->isSeparator()) {
+                EXPECT_NE(cuiMenu::ItemCell(item)->CellId, CL_Count);
+            }
+        }
+    }
+
     // The own-number rows follow the model type.
     auto ownNumbers = [&](int type) {
         gEnviron->ModelType = static_cast<uint8_t>(type);
