@@ -175,6 +175,35 @@ TEST_F(cuiSheetLayoutTest, StyleTitleNoPrintRatioAndSelectOff)
     EXPECT_TRUE(plain->IsPrintable());
 }
 
+TEST_F(cuiSheetLayoutTest, BasicFontFollowsTheViewSizeAndOnPaperThePrintRatio)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.path() + "/ratio.pdf");
+    gEnviron->FontSizePercentage = 200;
+    Layout("(PrintFontRatio=50)", {"a"}, "{(Font=,,,-11,,,)}");
+    struct Case {
+        const char* what;
+        bool paper;
+        int printHeight;
+        int height;
+    };
+    const Case cases[] = {
+        {"screen: the view's percentage only", false, 0, -22},
+        {"paper: the percentage, then the ratio", true, 0, -11},
+        {"paper with a print font height, then the ratio", true, 30, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sheet = Make(false);
+        if (c.paper) sheet->SetPrinter(&printer);
+        sheet->SetPrintFontHeight(c.printHeight);
+        sheet->Show();
+        ASSERT_TRUE(sheet->BasicCell().Font);
+        EXPECT_EQ(sheet->BasicCell().Font->height, c.height);
+    }
+}
+
 TEST_F(cuiSheetLayoutTest, AutoSizedColumnsFitTheirTextOthersAreOnePixel)
 {
     Layout("", {"{W}A long caption|{H}x\\ny|z"}, "{}");
