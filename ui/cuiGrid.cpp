@@ -8,6 +8,62 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace
+{
+
+// Rows and columns work alike: one axis is the sizes of its cells, the number
+// of fixed cells at its start and the first scrolled cell shown after them.
+
+// Start of cell i in the view, -1 when it is scrolled away.
+int Offset(const std::vector<int>& sizes, int fixed, int first, int i)
+{
+    if (i < 0 || i >= static_cast<int>(sizes.size()) || (i >= fixed && i < first)) return -1;
+    int at = 0;
+    for (int k = 0; k < fixed && k < i; ++k)
+        at += sizes[k];
+    for (int k = first; k < i; ++k)
+        at += sizes[k];
+    return at;
+}
+
+// The highest first scrolled cell that still fills the room.
+int MaxFirst(const std::vector<int>& sizes, int fixed, int room)
+{
+    const int count = static_cast<int>(sizes.size());
+    for (int k = 0; k < fixed; ++k)
+        room -= sizes[k];
+    int first = count;
+    while (first > fixed && room - sizes[first - 1] >= 0) {
+        room -= sizes[first - 1];
+        --first;
+    }
+    return std::min(std::max(first, fixed), std::max(count - 1, fixed));
+}
+
+// Last cell of which a part is in the room.
+int LastVisible(const std::vector<int>& sizes, int fixed, int first, int room)
+{
+    int last = std::min(fixed, static_cast<int>(sizes.size())) - 1;
+    for (int i = first; i < static_cast<int>(sizes.size()); ++i) {
+        const int at = Offset(sizes, fixed, first, i);
+        if (at < 0 || at >= room) break;
+        last = i;
+    }
+    return last;
+}
+
+// The first scrolled cell that shows cell i whole (or at the start).
+int FirstShowing(const std::vector<int>& sizes, int fixed, int first, int i, int room)
+{
+    if (i < first) return i;
+    auto endOf = [&](int f) { return Offset(sizes, fixed, f, i) + sizes[i]; };
+    while (first < i && endOf(first) > room)
+        ++first;
+    return first;
+}
+
+} // namespace
+
 cuiGrid::cuiGrid(QWidget* parent) : QAbstractScrollArea(parent), scrollTimer(new QTimer(this))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -82,24 +138,12 @@ void cuiGrid::SetColor(const QColor& color)
 
 int cuiGrid::ColX(int c) const
 {
-    if (c < 0 || c >= ColCount() || (c >= fixedCols && c < leftCol)) return -1;
-    int x = 0;
-    for (int i = 0; i < fixedCols && i < c; ++i)
-        x += colWidths[i];
-    for (int i = leftCol; i < c; ++i)
-        x += colWidths[i];
-    return x;
+    return Offset(colWidths, fixedCols, leftCol, c);
 }
 
 int cuiGrid::RowY(int r) const
 {
-    if (r < 0 || r >= RowCount() || (r >= fixedRows && r < topRow)) return -1;
-    int y = 0;
-    for (int i = 0; i < fixedRows && i < r; ++i)
-        y += rowHeights[i];
-    for (int i = topRow; i < r; ++i)
-        y += rowHeights[i];
-    return y;
+    return Offset(rowHeights, fixedRows, topRow, r);
 }
 
 QRect cuiGrid::CellRect(int c, int r) const
@@ -126,24 +170,12 @@ void cuiGrid::MouseToCell(int x, int y, int& c, int& r) const
 
 int cuiGrid::LastVisibleCol() const
 {
-    int last = std::min(fixedCols, ColCount()) - 1;
-    for (int c = leftCol; c < ColCount(); ++c) {
-        const int x = ColX(c);
-        if (x < 0 || x >= viewport()->width()) break;
-        last = c;
-    }
-    return last;
+    return LastVisible(colWidths, fixedCols, leftCol, viewport()->width());
 }
 
 int cuiGrid::LastVisibleRow() const
 {
-    int last = std::min(fixedRows, RowCount()) - 1;
-    for (int r = topRow; r < RowCount(); ++r) {
-        const int y = RowY(r);
-        if (y < 0 || y >= viewport()->height()) break;
-        last = r;
-    }
-    return last;
+    return LastVisible(rowHeights, fixedRows, topRow, viewport()->height());
 }
 
 void cuiGrid::InvalidateCell(int c, int r)
@@ -164,28 +196,12 @@ bool cuiGrid::HasScrollBars() const
 
 int cuiGrid::MaxTopRow() const
 {
-    int room = viewport()->height();
-    for (int i = 0; i < fixedRows; ++i)
-        room -= rowHeights[i];
-    int top = RowCount();
-    while (top > fixedRows && room - rowHeights[top - 1] >= 0) {
-        room -= rowHeights[top - 1];
-        --top;
-    }
-    return std::min(std::max(top, fixedRows), std::max(RowCount() - 1, fixedRows));
+    return MaxFirst(rowHeights, fixedRows, viewport()->height());
 }
 
 int cuiGrid::MaxLeftCol() const
 {
-    int room = viewport()->width();
-    for (int i = 0; i < fixedCols; ++i)
-        room -= colWidths[i];
-    int left = ColCount();
-    while (left > fixedCols && room - colWidths[left - 1] >= 0) {
-        room -= colWidths[left - 1];
-        --left;
-    }
-    return std::min(std::max(left, fixedCols), std::max(ColCount() - 1, fixedCols));
+    return MaxFirst(colWidths, fixedCols, viewport()->width());
 }
 
 void cuiGrid::UpdateScrollBars()
@@ -238,43 +254,10 @@ void cuiGrid::scrollContentsBy(int, int)
 
 void cuiGrid::ScrollIntoView(int c, int r)
 {
-    if (r >= fixedRows) {
-        if (r < topRow) {
-            SetTopRow(r);
-        } else {
-            // Lower the top row until the whole row fits (or it is the top row).
-            int top = topRow;
-            auto bottomOf = [&](int t) {
-                int y = 0;
-                for (int i = 0; i < fixedRows; ++i)
-                    y += rowHeights[i];
-                for (int i = t; i <= r; ++i)
-                    y += rowHeights[i];
-                return y;
-            };
-            while (top < r && bottomOf(top) > viewport()->height())
-                ++top;
-            SetTopRow(top);
-        }
-    }
-    if (c >= fixedCols) {
-        if (c < leftCol) {
-            SetLeftCol(c);
-        } else {
-            int left = leftCol;
-            auto rightOf = [&](int l) {
-                int x = 0;
-                for (int i = 0; i < fixedCols; ++i)
-                    x += colWidths[i];
-                for (int i = l; i <= c; ++i)
-                    x += colWidths[i];
-                return x;
-            };
-            while (left < c && rightOf(left) > viewport()->width())
-                ++left;
-            SetLeftCol(left);
-        }
-    }
+    if (r >= fixedRows)
+        SetTopRow(FirstShowing(rowHeights, fixedRows, topRow, r, viewport()->height()));
+    if (c >= fixedCols)
+        SetLeftCol(FirstShowing(colWidths, fixedCols, leftCol, c, viewport()->width()));
 }
 
 void cuiGrid::MoveColRow(int c, int r, bool, bool show)

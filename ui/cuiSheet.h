@@ -155,6 +155,8 @@ protected:
     void PopupItemClick(int32_t cellId);
     bool IsSelectable(int col, int row);
     void OpenPopupMenu(const QPoint& globalPos);
+    // SetCurrent (scrolling the cell into view) and FocusCell (not scrolling).
+    void MoveTo(int col, int row, bool scroll);
     void StatusReset();
     void DrawMark(QPainter& painter, const cmcCellCapsule& capsule, const QRect& rect,
                   int textRight, bool rightAligned);

@@ -281,36 +281,34 @@ void cuiSheet::GoToCell(int32_t category, int32_t cellId, int32_t index)
 
 void cuiSheet::SetCurrent(int col, int row)
 {
-    if (!GridWidget || (col == GridWidget->Col() && row == GridWidget->Row())) return;
-    UpdateSelection(col, row);
-    const int oldCol = GridWidget->Col();
-    const int oldRow = GridWidget->Row();
-    StateBits |= 1;
-    GridWidget->MoveColRow(col, row, true, true);
-    StateBits &= ~1;
-    InvalidateCell(oldCol, oldRow);
-    InvalidateCell(col, row);
-    if (gEvMan && !Building) {
-        dst_Cell_Key key;
-        GetCell(col, row)->GetKey(key);
-        gEvMan->PostData(EV_CellSelected, &key, sizeof key);
-    }
-    UpdatePopupMenu(col, row, false);
+    MoveTo(col, row, true);
 }
 
 void cuiSheet::FocusCell(int col, int row)
+{
+    MoveTo(col, row, false);
+}
+
+void cuiSheet::MoveTo(int col, int row, bool scroll)
 {
     if (!GridWidget || (col == GridWidget->Col() && row == GridWidget->Row())) return;
     UpdateSelection(col, row);
     const int oldCol = GridWidget->Col();
     const int oldRow = GridWidget->Row();
     StateBits |= 1;
-    GridWidget->MoveColRow(col, row, true, false);
+    GridWidget->MoveColRow(col, row, true, scroll);
     StateBits &= ~1;
     InvalidateCell(oldCol, oldRow);
     InvalidateCell(col, row);
-    MemoCol = col;
-    MemoRow = row;
+    if (scroll && gEvMan && !Building) {
+        dst_Cell_Key key;
+        GetCell(col, row)->GetKey(key);
+        gEvMan->PostData(EV_CellSelected, &key, sizeof key);
+    }
+    if (!scroll) {
+        MemoCol = col;
+        MemoRow = row;
+    }
     UpdatePopupMenu(col, row, false);
 }
 
