@@ -218,32 +218,21 @@ void cuiSheet::MoveCursor(int dc, int dr)
         }
         if (!found && !IsPopupMode()) {
             // The nearest selectable cell of the next column (row) that has one.
-            if (sc) {
-                for (int cc = c + sc; cc >= 0 && cc < Cols && !found; cc += sc) {
-                    int best = -1;
-                    for (int rr = 0; rr < Rows; ++rr)
-                        if (IsSelectable(cc, rr) &&
-                            (best < 0 || std::abs(rr - MemoRow) < std::abs(best - MemoRow)))
-                            best = rr;
-                    if (best >= 0) {
-                        nc = cc;
-                        nr = best;
-                        found = true;
-                    }
-                }
-            } else {
-                for (int rr = r + sr; rr >= 0 && rr < Rows && !found; rr += sr) {
-                    int best = -1;
-                    for (int cc = 0; cc < Cols; ++cc)
-                        if (IsSelectable(cc, rr) &&
-                            (best < 0 || std::abs(cc - MemoCol) < std::abs(best - MemoCol)))
-                            best = cc;
-                    if (best >= 0) {
-                        nc = best;
-                        nr = rr;
-                        found = true;
-                    }
-                }
+            const bool across = sc != 0;
+            const int step = across ? sc : sr;
+            const int memo = across ? MemoRow : MemoCol;
+            for (int line = (across ? c : r) + step; line >= 0 && line < (across ? Cols : Rows);
+                 line += step) {
+                int best = -1;
+                for (int k = 0; k < (across ? Rows : Cols); ++k)
+                    if (IsSelectable(across ? line : k, across ? k : line) &&
+                        (best < 0 || std::abs(k - memo) < std::abs(best - memo)))
+                        best = k;
+                if (best < 0) continue;
+                nc = across ? line : best;
+                nr = across ? best : line;
+                found = true;
+                break;
             }
         }
         if (!found) break;
