@@ -272,6 +272,25 @@ TEST_F(cuiSheetLayoutTest, IllegalSheetDefinitionsEndTheProgram)
     EXPECT_EXIT(unshown->GetCellId(0, 0), ::testing::ExitedWithCode(3), "Illegal Cell selection");
 }
 
+// Pixels of one cell drawn by the sheet's painter into an image.
+QImage DrawCell(cuiSheet& sheet, int col, int row, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    sheet.GridDrawCell(painter, col, row, QRect(QPoint(0, 0), size));
+    return image;
+}
+
+int CountPixels(const QImage& image, QRgb colour, QRect area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+    return n;
+}
+
 // A shown sheet of rows and columns: labels, selectable values, a header.
 class cuiSheetInteractionTest : public SheetFixture
 {
@@ -487,6 +506,15 @@ TEST_F(cuiSheetInteractionTest, EditAnswerOpensTheEditorEnterStoresEscapeDrops)
     sheet->CommitEditor();
     EXPECT_TRUE(calls.empty());
 
+    // A converter's edit callback reopens the editor on the current cell.
+    cmcCellCapsule restart;
+    sheet->PrepareCapsule(0, 1, restart);
+    restart.DispText = "A";
+    restart.OnEdit(&restart, 0);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->toPlainText(), "A");
+    QTest::keyClick(editor, Qt::Key_Escape);
+
     // Down in the editor stores and moves on.
     Key(Qt::Key_Return);
     calls.clear();
@@ -611,6 +639,19 @@ TEST_F(cuiSheetInteractionTest, APopupListWrapsAndHandsThePickToTheCallingCell)
     EXPECT_EQ(calls[0].Mode, 2);
     EXPECT_EQ(calls[0].CellId, CL_DirM_Number); // the calling cell gets it
     EXPECT_FALSE(popup.isVisible());
+
+    // The mouse points at items (after its first move) and a click picks one.
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    QWidget* area = list.Grid()->viewport();
+    QTest::mouseMove(area, list.Grid()->CellRect(0, 1).center());
+    QTest::mouseMove(area, list.Grid()->CellRect(0, 2).center());
+    EXPECT_EQ(list.Grid()->Row(), 2);
+    calls.clear();
+    QTest::mouseClick(area, Qt::LeftButton, {}, list.Grid()->CellRect(0, 2).center());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Mode, 2);
+    EXPECT_FALSE(popup.isVisible());
 }
 
 TEST_F(cuiSheetInteractionTest, PopupMenuIsBuiltPerNameAndSendsItsCommandsToTheCell)
@@ -689,23 +730,20 @@ TEST_F(cuiSheetInteractionTest, PopupMenuIsBuiltPerNameAndSendsItsCommandsToTheC
     EXPECT_EQ(answers->GetFirst()->Cell->CellId, CL_DirM_Number);
 }
 
-// Pixels of one cell drawn by the sheet's painter into an image.
-QImage DrawCell(cuiSheet& sheet, int col, int row, QSize size)
+TEST_F(cuiSheetInteractionTest, TrailCellsShowTheCurrentCellsHighlight)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    sheet.GridDrawCell(painter, col, row, QRect(QPoint(0, 0), size));
-    return image;
-}
-
-int CountPixels(const QImage& image, QRgb colour, QRect area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
-    return n;
+    Open("", {"{WHS(%CL_DirM_Text)}a|{WHT}b|{WH}c", "{WHS(%CL_DirM_Text[1])}d|{WHT}e|{WH}f"});
+    const QColor highlight = sheet->Grid()->palette().color(
+        sheet->Grid()->hasFocus() ? QPalette::Highlight : QPalette::Button);
+    const QColor plain = sheet->Grid()->palette().color(QPalette::Base);
+    ASSERT_NE(highlight, plain);
+    auto background = [&](int col, int row) {
+        return QColor(DrawCell(*sheet, col, row, QSize(40, 20)).pixel(1, 1));
+    };
+    EXPECT_EQ(background(0, 0), highlight); // the current cell
+    EXPECT_EQ(background(1, 0), highlight); // its trail
+    EXPECT_EQ(background(2, 0), plain);
+    EXPECT_EQ(background(1, 1), plain);
 }
 
 TEST_F(cuiSheetInteractionTest, ErrorAndWarningMarksOnScreenAndOnPaper)
