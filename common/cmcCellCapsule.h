@@ -16,18 +16,6 @@ enum : uint8_t {
     CELL_ActEdit = 2,   // open the in-place editor
 };
 
-// Redraw match bits: which cells of a view show what a changed cell shows.
-enum : uint8_t {
-    CELL_RedrawSame = 0x01,      // same cell id and index
-    CELL_RedrawCategory = 0x02,  // same category
-    CELL_RedrawCellId = 0x04,    // same cell id
-    CELL_RedrawIndex = 0x08,     // same index
-    CELL_RedrawNear = 0x10,      // same category, index at most 1 apart
-    CELL_RedrawAll = 0x20,       // every cell
-    CELL_RedrawIndexUp = 0x40,   // index at or above
-    CELL_RedrawIndexDown = 0x80, // index at or below
-};
-
 // Capsule flags.
 enum : uint8_t {
     CELL_Current = 0x01, // the cell is the selected cell

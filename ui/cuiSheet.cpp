@@ -23,26 +23,18 @@
 #include "ui/cuiMenu.h"
 #include "ui/cuiTextMeasurer.h"
 
-#if __has_include("model/indActiveCell.h")
 #include "model/indActiveCell.h"
-#define CUI_SHEET_DISPATCHER 1
-#endif
 
 namespace
 {
 
 constexpr cmcColor kClGrayText = cmcColorSystem + 0x11;
 
-#ifdef CUI_SHEET_DISPATCHER
+// The default cell handler: the sheet's own dispatcher.
 uint8_t Dispatch(void* data, cmcCellCapsule* capsule, int notify)
 {
-    auto* cell = static_cast<indActiveCell*>(data);
-    if constexpr (requires { cell->Execute(capsule, notify); })
-        return static_cast<uint8_t>(cell->Execute(capsule, notify));
-    else
-        return static_cast<uint8_t>(cell->Execute(*capsule, notify));
+    return static_cast<indActiveCell*>(data)->Execute(capsule, notify);
 }
-#endif
 
 bool StartsWith(const std::string& text, const char* word)
 {
@@ -115,9 +107,7 @@ cuiSheet::cuiSheet(QWidget* parent, const cmcCellCapsule* caller, int32_t presel
         Caller = std::make_unique<cmcCellCapsule>();
         Caller->Assign(*caller);
     }
-#ifdef CUI_SHEET_DISPATCHER
     ActiveCell = new indActiveCell;
-#endif
     if (gEvMan) gEvMan->AddHandler<&cuiSheet::OnEvent>(this);
 }
 
@@ -138,9 +128,7 @@ cuiSheet::~cuiSheet()
     delete TitlePanel;
     delete GridPanelWidget;
     Cells.clear();
-#ifdef CUI_SHEET_DISPATCHER
     delete ActiveCell;
-#endif
 }
 
 void cuiSheet::SetArgs(const std::string& args)
@@ -471,9 +459,6 @@ void cuiSheet::CreateGrid()
 
     // The cell's popup menu opens only when the sheet asks (right button, menu key).
     PopupMenu = new QMenu(GridWidget);
-    QObject::connect(PopupMenu, &QMenu::triggered, PopupMenu, [this](QAction* item) {
-        if (const cmcCellObj* cell = cuiMenu::ItemCell(item)) PopupItemClick(cell->CellId);
-    });
     QObject::connect(PopupMenu, &QMenu::aboutToShow, PopupMenu,
                      [this] { UpdatePopupMenu(GridWidget->Col(), GridWidget->Row(), false); });
 
@@ -505,9 +490,7 @@ void cuiSheet::CreateGrid()
 
 void cuiSheet::Show()
 {
-#ifdef CUI_SHEET_DISPATCHER
     if (!Handler) SetCellHandler(&Dispatch, ActiveCell);
-#endif
     Building = true;
     CreateGrid();
 

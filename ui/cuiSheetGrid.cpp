@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "common/cmcEvMan.h"
+#include "model/indActiveCell.h"
 #include "model/indCellId.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiGrid.h"
@@ -742,7 +743,10 @@ void cuiSheet::UpdatePopupMenu(int col, int row, bool force)
     PopupItems.reset();
     gEvMan->Send(EV_SubMenuClear, 0, kEditMenuCellId);
     if (!name.empty() && PopupMenu) {
-        PopupItems = std::make_unique<cuiMenu>(GridWidget, PopupMenu, Texts, name);
+        PopupItems =
+            std::make_unique<cuiMenu>(GridWidget, PopupMenu, Texts, name, [this](QAction* item) {
+                if (const cmcCellObj* cell = cuiMenu::ItemCell(item)) PopupItemClick(cell->CellId);
+            });
         PopupItems->Build();
         // The Edit menu shows the same items; their clicks come back here.
         gEvMan->SendText(EV_SubMenuBuild, reinterpret_cast<intptr_t>(PopupItems.get()),

@@ -2,12 +2,16 @@
 
 #include <QDir>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "app/ProgramFixture.h"
 #include "common/cmcCellObj.h"
+#include "common/cmcEvMan.h"
+#include "model/indCellId.h"
 #include "ui/cuiGrid.h"
+#include "ui/cuiMenu.h"
 #include "ui/cuiSheet.h"
 
 namespace
@@ -84,6 +88,59 @@ TEST_F(cuiMainSheetTest, ClosingTheSheetRemembersItAndTheTaskReopensIt)
     EXPECT_EQ(gMain->History().front().SheetName, "GI_Sheet_DirM");
     EXPECT_TRUE(QTest::qWaitFor([] { return gMain->CurrentSheet != nullptr; }, 2000));
     EXPECT_EQ(gMain->CurrentSheet->GetName(), "GI_Sheet_DirM");
+}
+
+TEST_F(cuiMainSheetTest, ACellsPopupMenuOpensOnTheRightButtonAndFillsTheEditMenu)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_DirM"));
+    cuiSheet* sheet = gMain->CurrentSheet;
+    form->activateWindow();
+    sheet->Grid()->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(sheet->Grid()->hasFocus());
+    ASSERT_NE(sheet->PopupItemsMenu(), nullptr);
+    std::vector<std::string> captions;
+    for (QAction* item : sheet->PopupItemsMenu()->Items())
+        if (!item->isSeparator()) captions.push_back(item->text().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Edit", "Copy Rows", "Paste Rows", "Move Rows Up",
+                                                  "Move Rows Down", "Clear Rows", "Delete Rows",
+                                                  "Insert Row", "Help on This Setting"}));
+    // The Edit menu shows the same items.
+    QAction* edit = gMain->MainMenu->FindItemByCellId(CL_Menu_Edit_Top);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(gMain->MainMenu->SubItems(edit).size(), sheet->PopupItemsMenu()->Items().size());
+
+    // Moving over cells of the same popup builds nothing again.
+    struct Counter {
+        int clears = 0;
+        static void On(void* data, const dst_EvMan_Event& e)
+        {
+            if (e.Type == EV_SubMenuClear && e.Param2 == 12) ++static_cast<Counter*>(data)->clears;
+        }
+    } counter;
+    gEvMan->AddHandler(&Counter::On, &counter);
+    QTest::keyClick(sheet->Grid(), Qt::Key_Right);
+    QTest::keyClick(sheet->Grid(), Qt::Key_Down);
+    EXPECT_EQ(counter.clears, 0);
+    gEvMan->RemoveHandler(&Counter::On, &counter);
+
+    // A menu asking for the popup's cell gets the current cell.
+    cmcEvAns* answer =
+        gEvMan->Query(EV_QueryCell, reinterpret_cast<intptr_t>(sheet->PopupMenuWidget()), 0);
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(answer->Cell);
+    EXPECT_EQ(answer->Cell->CellId, CL_DirM_Number);
+    EXPECT_EQ(answer->Cell->Index, 1);
+
+    // The right button makes the cell under it current and opens the popup there.
+    const QPoint at = sheet->Grid()->CellRect(2, 5).center();
+    QTest::mouseClick(sheet->Grid()->viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(sheet->Grid()->Col(), 2);
+    EXPECT_EQ(sheet->Grid()->Row(), 5);
+    EXPECT_TRUE(sheet->PopupMenuWidget()->isVisible());
+    sheet->PopupMenuWidget()->hide();
 }
 
 } // namespace

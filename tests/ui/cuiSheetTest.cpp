@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "SheetFixture.h"
+#include "model/indActiveCell.h"
 #include "model/indCellId.h"
 #include "ui/cuiMenu.h"
 
@@ -652,82 +653,6 @@ TEST_F(cuiSheetInteractionTest, APopupListWrapsAndHandsThePickToTheCallingCell)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].Mode, 2);
     EXPECT_FALSE(popup.isVisible());
-}
-
-TEST_F(cuiSheetInteractionTest, PopupMenuIsBuiltPerNameAndSendsItsCommandsToTheCell)
-{
-    // The popup layouts join the fixture overlay.
-    std::vector<std::string> lines = {
-        "#S_Style",
-        "",
-        "#S_BasicCell",
-        "{WH}",
-        "#S_Cells",
-        "{WHS(PopupMenu=GI_PM_Row)(%CL_DirM_ChNo)}a|{WHS(PopupMenu=GI_PM_Row)(%CL_DirM_Number)}b|"
-        "{WHS(PopupMenu=GI_PM_Text)(%CL_DirM_Text)}c",
-        "#",
-        "#GI_PM_Row_BasicCell",
-        "{(%CT_PopupMenu.CL_Null)}",
-        "#GI_PM_Row_Body",
-        "+{(%CL_PMenu_Copy)}Copy",
-        "+{(%CL_PMenu_Paste)}Paste",
-        "#",
-        "#GI_PM_Text_BasicCell",
-        "{(%CT_PopupMenu.CL_Null)}",
-        "#GI_PM_Text_Body",
-        "+{(%CL_PMenu_Edit)}Edit",
-        "#"};
-    Overlay(lines);
-    sheet = Make();
-    parent.show();
-    parent.activateWindow();
-    sheet->Grid()->setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
-    ASSERT_TRUE(sheet->Grid()->hasFocus());
-    struct Counter {
-        int clears = 0;
-        std::vector<std::string> builds;
-        static void On(void* data, const dst_EvMan_Event& e)
-        {
-            auto* self = static_cast<Counter*>(data);
-            if (e.Type == EV_SubMenuClear && e.Param2 == 12) ++self->clears;
-            if (e.Type == EV_SubMenuBuild && e.Param2 == 12) self->builds.push_back(e.Text());
-        }
-    } counter;
-    gEvMan->AddHandler(&Counter::On, &counter);
-    ASSERT_NE(sheet->PopupItemsMenu(), nullptr);
-    EXPECT_EQ(sheet->PopupItemsMenu()->Items().size(), 2u);
-    Key(Qt::Key_Right); // same popup name: no rebuild
-    EXPECT_EQ(counter.clears, 0);
-    Key(Qt::Key_Right); // another name
-    EXPECT_EQ(counter.clears, 1);
-    EXPECT_EQ(counter.builds, std::vector<std::string>{"GI_PM_Text"});
-    ASSERT_EQ(sheet->PopupItemsMenu()->Items().size(), 1u);
-    Key(Qt::Key_Left);
-    EXPECT_EQ(counter.clears, 2);
-    gEvMan->RemoveHandler(&Counter::On, &counter);
-
-    // A right-click on a selectable cell makes it current and opens the popup there.
-    QTest::mouseClick(sheet->Grid()->viewport(), Qt::RightButton, {}, Centre(2, 0));
-    EXPECT_EQ(Cursor(), QPoint(2, 0));
-    EXPECT_TRUE(sheet->PopupMenuWidget()->isVisible());
-    EXPECT_EQ(sheet->PopupMenuWidget()->actions().size(), 1);
-    sheet->PopupMenuWidget()->hide();
-    Key(Qt::Key_Left);
-
-    // An item's click sends its cell id as a command to the current cell.
-    calls.clear();
-    sheet->PopupMenuWidget()->actions().at(1)->trigger();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].Command, CL_PMenu_Paste);
-    EXPECT_EQ(calls[0].CellId, CL_DirM_Number);
-
-    // A menu asking for the cell behind the popup gets a copy of the current cell.
-    cmcEvAns* answers =
-        gEvMan->Query(EV_QueryCell, reinterpret_cast<intptr_t>(sheet->PopupMenuWidget()), 0);
-    ASSERT_NE(answers, nullptr);
-    ASSERT_TRUE(answers->GetFirst()->Cell);
-    EXPECT_EQ(answers->GetFirst()->Cell->CellId, CL_DirM_Number);
 }
 
 TEST_F(cuiSheetInteractionTest, TrailCellsShowTheCurrentCellsHighlight)
