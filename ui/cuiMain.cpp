@@ -36,6 +36,8 @@
 #include "ui/cuiFileDialog.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
+#include "model/iuiSheet.h"
+#include "ui/cuiGrid.h"
 #include "ui/cuiMenu.h"
 #include "ui/cuiStatusBar.h"
 #include "ui/cuiToolBar.h"
@@ -316,9 +318,14 @@ void cuiMain::CheckData(int* errors, int* warnings)
     if (warnings) *warnings = 0;
 }
 
-cuiSheet* cuiMain::CreateSheet(QWidget*, const std::string&)
+cuiSheet* cuiMain::CreateSheet(QWidget* parent, const std::string& spec)
 {
-    return nullptr;
+    // Every sheet type is the model's sheet.
+    const dst_SheetSpec parts = cuiSplitSheetSpec(spec);
+    auto* sheet = new iuiSheet(parent, nullptr, 0, 0, gGTex, parts.Name, TreeImages);
+    sheet->SetSpec(spec);
+    sheet->SetArgs(parts.Args);
+    return sheet;
 }
 
 void cuiMain::LoadInitialImage(int modelType)
@@ -425,10 +432,27 @@ void cuiMain::OpenSheet(const std::string& spec)
     CloseSheet();
     SheetSpec = spec;
     CurrentSheet = CreateSheet(SheetPanelWidget, spec);
+    if (!CurrentSheet) return;
+    int32_t col, row, leftCol, topRow;
+    if (FindHistory(cuiSplitSheetSpec(spec).Name, &col, &row, &leftCol, &topRow))
+        CurrentSheet->SetPosition(col, row, leftCol, topRow);
+    CurrentSheet->Show();
+    cuiGrid* grid = CurrentSheet->Grid();
+    if (SheetHadFocus && grid && grid->isEnabled())
+        grid->setFocus();
+    else if (!SheetHadFocus && TreeView)
+        TreeView->setFocus();
 }
 
 void cuiMain::CloseSheet()
 {
+    cuiGrid* grid = CurrentSheet ? CurrentSheet->Grid() : nullptr;
+    if (grid && grid->isVisible()) {
+        RememberSheet({CurrentSheet->GetName(), grid->Col(), grid->Row(), grid->LeftCol(),
+                       grid->TopRow()});
+        SheetHadFocus = Tree && TreeView && QApplication::focusWidget() == TreeView ? 0 : 1;
+    }
+    delete CurrentSheet;
     CurrentSheet = nullptr;
 }
 
