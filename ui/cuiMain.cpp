@@ -293,12 +293,6 @@ void cuiMain::NormalizeImage(cmcEeprom&, int) {}
 
 void cuiMain::SpareHook() {}
 
-void cuiMain::CheckData(int* errors, int* warnings)
-{
-    if (errors) *errors = 0;
-    if (warnings) *warnings = 0;
-}
-
 cuiSheet* cuiMain::CreateSheet(QWidget*, const std::string&)
 {
     return nullptr;
