@@ -13,20 +13,6 @@
 namespace
 {
 
-uint32_t Get(const cmcEeprom& image, int32_t adr, int bytes)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = v << 8 | image.GetByte(adr + i);
-    return v;
-}
-
-void Set(cmcEeprom& image, int32_t adr, int bytes, uint32_t v)
-{
-    for (int i = bytes - 1; i >= 0; --i, v >>= 8)
-        image.SetByte(adr + i, static_cast<uint8_t>(v));
-}
-
 void CopySpan(cmcEeprom& image, const cmcEeprom& templ, int32_t adr, int32_t len)
 {
     for (int32_t i = 0; i < len; ++i)
@@ -81,15 +67,15 @@ void FillOlderData(cmcEeprom& image, bool fwd)
     const datChLayout& lay = gDatChLayout;
     const int32_t ind = lay.kind[CHK_CRange_I].base;
     const int32_t grp = lay.kind[CHK_CRange_G].base;
-    Set(image, ind, 2, fwd ? 1 : 2);
-    Set(image, ind + 2, 2, fwd ? 6999 : 8100);
-    Set(image, grp, 2, fwd ? 7000 : 2);
-    Set(image, grp + 2, 2, fwd ? 7999 : 8100);
+    image.SetValue(ind, 2, fwd ? 1 : 2);
+    image.SetValue(ind + 2, 2, fwd ? 6999 : 8100);
+    image.SetValue(grp, 2, fwd ? 7000 : 2);
+    image.SetValue(grp + 2, 2, fwd ? 7999 : 8100);
     if (fwd) return;
-    Set(image, lay.rangeLenI, 2, 2);
-    Set(image, lay.rangeLenI + 2, 2, 8100);
-    Set(image, lay.rangeLenG, 2, 2);
-    Set(image, lay.rangeLenG + 2, 2, 8100);
+    image.SetValue(lay.rangeLenI, 2, 2);
+    image.SetValue(lay.rangeLenI + 2, 2, 8100);
+    image.SetValue(lay.rangeLenG, 2, 2);
+    image.SetValue(lay.rangeLenG + 2, 2, 8100);
 }
 #endif
 
@@ -140,8 +126,9 @@ void indMain::NormalizeBytes(cmcEeprom& image, const cmcEeprom& templ, int model
     CopyBits(image, templ, n.afterConvBits);
 
     image.SetByte(n.map27Byte, templ.GetByte(n.map27Byte));
-    Set(image, n.map27Timing, 4, Map27Timing(Get(image, n.map27Speed, 2)));
-    Set(image, n.map27T3Total, 4, Get(image, n.map27T3, 4) * image.GetByte(n.map27N3) + 1000);
+    image.SetValue(n.map27Timing, 4, Map27Timing(image.GetValue(n.map27Speed, 2)));
+    image.SetValue(n.map27T3Total, 4,
+                   image.GetValue(n.map27T3, 4) * image.GetByte(n.map27N3) + 1000);
     image.SetByte(n.map27Class, static_cast<uint8_t>((image.GetByte(n.map27Byte) >> 4) - 1));
 
     if (mpt) CopyBits(image, templ, n.mptBits);
@@ -179,14 +166,14 @@ void indMain::NormalizeBytes(cmcEeprom& image, const cmcEeprom& templ, int model
         rec.Load(CHK_PrefNdd, row).Store(CHK_PrefNdd, row);
     ResetUnusedRows(image, templ, CHK_PrefNdd);
 
-    uint32_t options = Get(image, n.callOptions, 2) & ~0x0400u;
-    if (!mpt) options = (options & ~0x0208u) | (Get(templ, n.callOptions, 2) & 0x0208u);
-    Set(image, n.callOptions, 2, options);
+    uint32_t options = image.GetValue(n.callOptions, 2) & ~0x0400u;
+    if (!mpt) options = (options & ~0x0208u) | (templ.GetValue(n.callOptions, 2) & 0x0208u);
+    image.SetValue(n.callOptions, 2, options);
     const uint8_t stepClim = image.GetByte(n.stepClim);
     if (stepClim != 0 && stepClim != (mpt ? 1 : 2)) image.SetByte(n.stepClim, 0);
 
     CopySpan(image, templ, n.netWords.adr, n.netWords.len);
-    Set(image, n.nvValue, 2, static_cast<uint32_t>(image.GetByte(n.nvSource) * 106.7 + 500));
+    image.SetValue(n.nvValue, 2, static_cast<uint32_t>(image.GetByte(n.nvSource) * 106.7 + 500));
     CopySpan(image, templ, n.timerBytes.adr, n.timerBytes.len);
 
 #if PRQX_SERIES == 2

@@ -41,16 +41,9 @@ protected:
     }
     static uint32_t Get(const cmcEeprom& im, int32_t adr, int bytes)
     {
-        uint32_t v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v = v << 8 | im.GetByte(adr + i);
-        return v;
+        return im.GetValue(adr, bytes);
     }
-    void Set(int32_t adr, int bytes, uint32_t v)
-    {
-        for (int i = bytes - 1; i >= 0; --i, v >>= 8)
-            image.SetByte(adr + i, static_cast<uint8_t>(v));
-    }
+    void Set(int32_t adr, int bytes, uint32_t v) { image.SetValue(adr, bytes, v); }
 };
 
 constexpr int kTypes[] = {indModelMpt, indModelCps, indModelFwd};
