@@ -52,6 +52,8 @@ public:
     void AfterImageLoad(cmcEeprom& image) override;
     void CheckData(int* errors, int* warnings) override;
     void CloneWrite() override;
+    // Two identifies around the user's confirmation, then the write (iuiMainClone.cpp).
+    void CloneWriteStep(dst_CDrv_Result* identifyResult) override;
     int CheckModelCode(int32_t code, int32_t subCode, int* error) override;
     std::vector<dst_AdrRange> GetCloneMap(int mode) override;
     void StatusBarResize(cuiStatusBar& bar) override;

@@ -6,7 +6,9 @@
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
 #include "common/cmcQdxFile.h"
+#include "model/indCloneMan.h"
 #include "model/indEnviron.h"
+#include "model/iuiCellHost.h"
 #include "model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiStatusBar.h"
@@ -17,10 +19,12 @@ indMain::indMain() : cuiMain(indShortName, indImageSize)
     InitModelInfo();
     CloneWritePhase = 0;
     gEvMan->AddHandler<&indMain::OnImageChanged>(this);
+    iuiInstallCellHost();
 }
 
 indMain::~indMain()
 {
+    iuiRemoveCellHost();
     gEvMan->RemoveHandler<&indMain::OnImageChanged>(this);
 }
 
@@ -68,6 +72,8 @@ void indMain::CheckData(int* errors, int* warnings)
 
 void indMain::CloneWrite()
 {
+    // A write already under way keeps its confirmation phase.
+    if (CloneMan().IsBusy()) return;
     int errors = 0;
     CheckData(&errors, nullptr);
     if (errors) {

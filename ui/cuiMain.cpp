@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QLayout>
 #include <QMainWindow>
@@ -24,9 +23,12 @@
 #include "common/cmcQdxFile.h"
 #include "common/cmcTask.h"
 #include "common/cmcTick.h"
+#include "model/indActiveCell.h"
 #include "model/datClipCh.h"
+#include "model/indCloneMan.h"
 #include "model/indEnviron.h"
 #include "platform/MessageService.h"
+#include "ui/cuiFileDialog.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiMenu.h"
@@ -130,6 +132,10 @@ cuiMain::cuiMain(const std::string& shortName, int32_t imageSize)
     SetDefaultFolder();
     ClipBuffer = new datClipCh;
 
+    CloneManager = std::make_unique<indCloneMan>();
+    CloneManager->SetIdentifyHook(&cuiMain::CloneStep<&cuiMain::CheckIdentify>, this);
+    CloneManager->SetReadHook(&cuiMain::CloneStep<&cuiMain::CheckReadImage>, this);
+
     Image.SetSize(ImageSize);
     ImageData = Image.Data();
     Template.Assign(Image);
@@ -153,9 +159,9 @@ cuiMain::~cuiMain()
     gEvMan->RemoveHandler<&cuiMain::OnEvent>(this);
     SheetHistory.clear();
     delete ClipBuffer;
+    CloneManager.reset();
     DeleteTree();
-    delete ToolBar;
-    delete MainMenu;
+    DeleteMenus();
     delete DelayedCheck;
 }
 
@@ -185,11 +191,7 @@ void cuiMain::CreateUI(QMainWindow* form, cuiImageList* treeImages, cuiImageList
     ToolImages = toolImages;
 
     form->menuBar()->setNativeMenuBar(false);
-    MainMenu = new cuiMenu(form, form->menuBar(), gGTex, "GI_Menu_Main");
-    MainMenu->Build();
-    ToolBar = new cuiToolBar(form, gGTex, "GI_ToolBar_Main", toolImages);
-    ToolBar->Build();
-    ToolBar->SetVisible(gEnviron->ToolbarVisible != 0);
+    CreateMenus();
     gEvMan->Send(EV_ToolBarToggled, 0, 0);
 
     auto makePanel = [](QWidget* parent) {
@@ -255,6 +257,7 @@ void cuiMain::BuildTree()
         TreeView->hide();
         TreePanelWidget->layout()->addWidget(TreeView);
         Tree->Build();
+        ConnectTree();
         // Collapsed nodes show the marks of the nodes below them.
         QObject::connect(TreeView, &QTreeWidget::itemExpanded, TreeView,
                          [this] { CheckData(nullptr, nullptr); });
@@ -303,19 +306,10 @@ void cuiMain::LoadInitialImage(int modelType)
     const std::string path = ProgramFolder() + gGTex->GetText("GI_App_InitialFile", modelType);
     std::vector<dst_AdrRange> map = GetCloneMap(3);
     cmcQdxFile file;
-    file.SetImage(&Template);
-    file.SetModelCode(ModelCode);
-    file.SetSubCode(SubCode);
-    file.SetMapRevCheck([this](int32_t rev) { return CheckMapRev(rev); });
-    file.SetModelCheck(
-        [this](int32_t code, int32_t sub, int* error) { return CheckModelCode(code, sub, error); });
+    PrepareReader(file, Template);
     if (file.Load(path, map.data()) != 0) cmcFatal("Cannot open '" + path + "'.");
     TemplateData = Template.Data();
 }
-
-void cuiMain::CloneWrite() {}
-
-void cuiMain::CloneWriteStep(dst_CDrv_Result*) {}
 
 int cuiMain::CheckModelCode(int32_t code, int32_t subCode, int* error)
 {
@@ -409,6 +403,7 @@ void cuiMain::RequestWarningCheck()
 void cuiMain::OpenSheet(const std::string& spec)
 {
     CloseSheet();
+    SheetSpec = spec;
     CurrentSheet = CreateSheet(SheetPanelWidget, spec);
 }
 
@@ -446,8 +441,13 @@ void cuiMain::OpenSelectedSheet()
 {
     if (!MainForm || !MainForm->isVisible()) return;
     // With a tree, the selected node's cell opens its sheet on Enter from
-    // the cell dispatcher.
-    if (Tree) return;
+    // the cell dispatcher. A node that names no sheet is left alone: every
+    // Enter restarts the delayed data check, which would then never run.
+    if (Tree) {
+        cmcCellObj* cell = Tree->GetSelectedCell();
+        if (cell && !cell->RefText.empty()) indSendCellKey(cell, 13);
+        return;
+    }
     if (!SheetHistory.empty()) OpenSheet(SheetHistory.front().SheetName);
 }
 
@@ -511,25 +511,20 @@ int cuiMain::ConfirmSave(int askForAnotherFile)
 
 int cuiMain::FileSaveAs()
 {
-    // "ext" and "Description|*.ext|..." pairs become the dialog's filter.
-    const std::string ext = gGTex->GetText("GI_Sys_Dialog_FOpen", 0);
-    const QStringList parts =
-        QString::fromUtf8(gGTex->GetText("GI_Sys_Dialog_FOpen", 1).c_str()).split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i];
-    QFileDialog dialog(
-        MainForm, QString(),
-        QString::fromUtf8((WithSlash(DataFolder) + FileNamePart(GetFilePath())).c_str()));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QString::fromUtf8(ext.c_str()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 1;
-    return SaveFile(dialog.selectedFiles().first().toStdString());
+    const std::optional<std::string> path =
+        cuiFileDialog::Run(MainForm, {true, gGTex->GetText("GI_Sys_Dialog_FOpen", 0),
+                                      gGTex->GetText("GI_Sys_Dialog_FOpen", 1), DataFolder,
+                                      FileNamePart(GetFilePath())});
+    if (!path) return 1;
+    return SaveFile(*path);
 }
 
-int cuiMain::SaveFile(const std::string& path)
+int cuiMain::SaveFile(const std::string& given)
 {
+    // A relative name would leave the data folder empty.
+    std::error_code ec;
+    std::string path = std::filesystem::absolute(given, ec).string();
+    if (ec) path = given;
     EndEdit();
     NormalizeImage(Image, 1);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -21,6 +21,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class cmcCellObj;
 class cmcCellCapsule;
+class cmcQdxFile;
 class QWidget;
 class cmcTask;
 class cmcTick;
@@ -31,6 +32,9 @@ class cuiMenu;
 class cuiStatusBar;
 class cuiToolBar;
 class cuiTree;
+class indCloneMan;
+class QDialog;
+class QLineEdit;
 struct dst_CDrv_Result;
 struct dst_EvMan_Event;
 
@@ -111,11 +115,38 @@ public:
     static cmcCellObj* NodeCell(const QTreeWidgetItem* node);
     // 1 for the map revision this program's clone files carry.
     int CheckMapRev(int32_t mapRev) const;
-    // The save question: cuiIdYes, cuiIdNo or cuiIdCancel.
+    // File commands (New and Open in cuiMainFile.cpp).
+    // The save question: plat::IdYes, IdNo or IdCancel.
     int ConfirmSave(int askForAnotherFile);
+    void FileNew();
+    void FileOpen();
+    void OpenFile(const std::string& path);
+    // A clone file reader into the image with this model's codes and checks.
+    void PrepareReader(cmcQdxFile& file, cmcEeprom& image);
     // 0 when the file was written, 1 when cancelled or writing failed.
     int FileSaveAs();
     int SaveFile(const std::string& path);
+
+    // Clone commands and the checks of every identify answer and image read
+    // (cuiMainClone.cpp).
+    void SelectComPort();
+    void ComPortOkClick();
+    void ComPortCancelClick();
+    void CloneRead();
+    void CloneReadStep(dst_CDrv_Result* result);
+    void CloneReadDone(dst_CDrv_Result* result);
+    void CloneWriteDone(dst_CDrv_Result* result);
+    void CloneInfo();
+    void CloneInfoDone(dst_CDrv_Result* result);
+    void CheckIdentify(dst_CDrv_Result* result);
+    void CheckReadImage(dst_CDrv_Result* result);
+    // Completion functions for the clone manager, calling the named command.
+    template <void (cuiMain::*Step)(dst_CDrv_Result*)>
+    static void CloneStep(void* self, dst_CDrv_Result* result)
+    {
+        (static_cast<cuiMain*>(self)->*Step)(result);
+    }
+    indCloneMan& CloneMan() const { return *CloneManager; }
 
     // Called by the main form's events and the timers.
     void FormShow();
@@ -130,6 +161,13 @@ public:
     const std::list<dst_SheetHistory>& History() const { return SheetHistory; }
     // Puts a closed sheet's position in front and drops an older one of the name.
     void RememberSheet(const dst_SheetHistory& entry);
+
+    // Menus, tool bar and the tree's way to the cell dispatcher (cuiMainMenus.cpp).
+    void CreateMenus();
+    void DeleteMenus();
+    void ConnectTree();
+    void TreeChange();
+    std::string SheetSpec; // spec the current sheet was opened with
 
     QMainWindow* Form() const { return MainForm; }
     QWidget* TreePanel() const { return TreePanelWidget; }
@@ -166,7 +204,10 @@ public:
     // Model code and sub-code of the radio's last identify answer, high byte first.
     uint8_t IdentModel[2] = {0, 0};
     uint8_t IdentSubCode[2] = {0, 0};
-    uint8_t CloneInfo[52] = {};
+    uint8_t CloneInfoBlock[52] = {}; // the radio's information block of the last identify
+    std::vector<dst_AdrRange> CloneMap; // map of the running clone read or write
+    QDialog* PortDialog = nullptr;      // the COM port dialog while it is open
+    QLineEdit* PortEdit = nullptr;
     datClipCh* ClipBuffer = nullptr; // rows of the row clipboard commands
     cmcEeprom Image;                 // what every cell shows and changes
     cmcEeprom Template;              // the model type's initial image
@@ -190,6 +231,7 @@ private:
     void DeleteTree();
 
     std::string ProgramShortName;
+    std::unique_ptr<indCloneMan> CloneManager;
     cmcTick* DelayedCheck = nullptr;
     std::list<dst_SheetHistory> SheetHistory;
     cmcTask* Task = nullptr;

@@ -1,44 +1,76 @@
 #pragma once
-#include <QPointer>
-#include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QAction;
+class QObject;
+class QWidget;
+class cmcCellCapsule;
 class cmcCellObj;
 class cmcGTex;
+struct dst_EvMan_Event;
 
-// A menu built from a layout of the text table: "<name>_BasicCell" is the
-// parent of every item's cell, "<name>_Body" holds one item a line with the
-// tree's depth rule ("<depth characters>+<cell item>"). An item's caption is
-// its cell's display text ("-" a separator), its short-cut the cell's
-// reference text; each item carries its cell as data. The root is a menu bar
-// or a menu.
+// A menu built from a layout of the text table ("<name>_BasicCell" and
+// "<name>_Body", one item a line, "<depth characters>+<cell item>"). Items
+// carry their cells and no behaviour: a click sends Enter for the item's cell
+// through the cell dispatcher, and before a menu shows every item asks the
+// dispatcher whether it is checked, hidden, disabled or newly captioned.
+// Serves the main menu (root: the menu bar) and the popup menus (root: a QMenu).
 class cuiMenu
 {
 public:
-    cuiMenu(QWidget* owner, QWidget* root, cmcGTex* texts, const std::string& name);
+    using ClickFn = std::function<void(QAction* item)>;
+
+    // Without a click function the menu's own ItemClick handles clicks.
+    cuiMenu(QObject* owner, QWidget* root, cmcGTex* texts, const std::string& name,
+            ClickFn click = {});
     ~cuiMenu();
     cuiMenu(const cuiMenu&) = delete;
     cuiMenu& operator=(const cuiMenu&) = delete;
 
     void Build();
-    // The items directly below the root, in order.
-    std::vector<QAction*> Items() const;
-    // First item, depth first, whose cell has the cell id; null when none.
+    // Adds the lines of one level from line first on (deeper lines become
+    // sub-items); answers the lines used. Items made for a click target
+    // belong to its root and click through it.
+    int AddItems(QAction* parent, const std::string& entry, int first, cuiMenu* clickTarget);
+    // item: the cell item of a line (the text after its '+').
+    QAction* AddItem(QAction* parent, const std::string& item, cuiMenu* clickTarget);
+    // Deletes the sub-items (null: every item) and the cells no item uses any more.
+    void ClearItems(QAction* item);
+    // Depth first, the start itself first; null start: the whole menu.
+    QAction* FindItemByCellId(QAction* start, int32_t cellId) const;
     QAction* FindItemByCellId(int32_t cellId) const;
+    QAction* FindItem(QAction* start, QAction* item) const;
+    void Refresh(QAction* item);
+    void RefreshItem(QAction* item);
+    void ItemClick(QAction* item);
+    void OnEvent(const dst_EvMan_Event& event);
+
+    QWidget* Root() const;
+    // The top items, in order.
+    std::vector<QAction*> Items() const;
+    // The items directly below an item (null: the top items).
+    std::vector<QAction*> SubItems(const QAction* item) const;
     static cmcCellObj* ItemCell(const QAction* item);
+    size_t CellCount() const { return cells.size(); }
 
 private:
-    void ClearItems();
-    int AddItems(QWidget* container, const std::string& entry, int first);
-    QAction* AddItem(QWidget* container, const std::string& item);
+    void Click(QAction* item);
+    bool UsesCell(QAction* item, const cmcCellObj* cell) const;
+    void PurgeCells();
 
-    QWidget* owner;
-    QPointer<QWidget> root; // may go with its window before the menu
+    QObject* owner;
+    struct Guard;
+    std::unique_ptr<Guard> root; // the root widget, watched
     cmcGTex* texts;
     std::string name;
+    ClickFn click;
     std::unique_ptr<cmcCellObj> basicCell;
     std::vector<std::unique_ptr<cmcCellObj>> cells;
+    QObject* askedOwner = nullptr;
+    std::unique_ptr<cmcCellObj> currentCell;
+    std::unique_ptr<cmcCellCapsule> currentCapsule;
 };

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "common/cmcCellObj.h"
+#include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
@@ -25,16 +26,28 @@ cuiTree::cuiTree(QWidget* parent, cmcGTex* texts, const std::string& name, cuiIm
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     if (images) view->setIconSize(QSize(images->Size(), images->Size()));
+    gEvMan->AddHandler<&cuiTree::OnEvent>(this);
 }
 
 cuiTree::~cuiTree()
 {
-    view->hide();
+    gEvMan->RemoveHandler<&cuiTree::OnEvent>(this);
+    if (view) view->hide();
     delete view;
+}
+
+void cuiTree::OnEvent(const dst_EvMan_Event& event)
+{
+    // A control's address does not fit the 32-bit Param2; it travels in Param1.
+    if (event.Type != EV_Close || event.Param1 != reinterpret_cast<intptr_t>(parent)) return;
+    if (view) view->clear();
+    cells.clear();
+    basicCell.reset();
 }
 
 void cuiTree::Build()
 {
+    if (!view) return;
     view->clear();
     cells.clear();
     basicCell = std::make_unique<cmcCellObj>();
@@ -75,7 +88,7 @@ QTreeWidgetItem* cuiTree::AddNode(QTreeWidgetItem* parentNode, const std::string
 
 cmcCellObj* cuiTree::GetSelectedCell() const
 {
-    return cuiMain::NodeCell(view->currentItem());
+    return view ? cuiMain::NodeCell(view->currentItem()) : nullptr;
 }
 
 void cuiTree::ShowMark(QTreeWidgetItem* node, int overlay)

@@ -1,15 +1,17 @@
 #pragma once
+#include <QPointer>
 #include <QStringList>
+#include <QTreeWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class cmcCellObj;
 class cmcGTex;
 class cuiImageList;
+struct dst_EvMan_Event;
 
 // The navigation tree: a read-only tree view whose nodes are cells read from
 // a layout of the text table ("<name>_BasicCell" and "<name>_Body"). A body
@@ -31,6 +33,9 @@ public:
     // Marks the nodes whose cell's reference text is listed, and a collapsed
     // node with a marked node below; answers the marked nodes of the subtree.
     int MarkNodes(QTreeWidgetItem* node, const QStringList& list, int overlay);
+    // EV_Close for the tree's parent: the nodes and their cells go at once,
+    // the view with its parent. The object itself stays for its owner to delete.
+    void OnEvent(const dst_EvMan_Event& event);
 
     // Image indices of the two marks: 0 error, 1 warning.
     static constexpr int kErrorImage = 5;
@@ -45,7 +50,7 @@ private:
     cmcGTex* texts;
     cuiImageList* images;
     std::string name;
-    QTreeWidget* view;
+    QPointer<QTreeWidget> view; // goes with its parent when that is destroyed first
     std::unique_ptr<cmcCellObj> basicCell;
     std::vector<std::unique_ptr<cmcCellObj>> cells;
 };

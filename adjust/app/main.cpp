@@ -1,7 +1,6 @@
-#include <cstdio>
+#include "adjust/app/start.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("The adjust utility's window is not built yet.");
-    return 0;
+    return start::Main(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "common/cmcCellObj.h"
+#include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiTree.h"
@@ -27,8 +28,12 @@ QStringList Shape(QTreeWidget* view)
 class cuiTreeTest : public ::testing::Test
 {
 protected:
+    std::unique_ptr<cmcEvMan> events = std::make_unique<cmcEvMan>();
     QWidget parent;
     std::unique_ptr<cmcGTex> texts;
+
+    void SetUp() override { gEvMan = events.get(); }
+    void TearDown() override { gEvMan = nullptr; }
     cuiImageList images;
 
     std::unique_ptr<cuiTree> Build(std::vector<std::string> body)
@@ -96,6 +101,32 @@ TEST_F(cuiTreeTest, CollapsedNodeShowsTheMarkOfANodeBelow)
     group->setExpanded(true);
     tree->MarkNodes(root, {"S"}, 0);
     EXPECT_EQ(group->icon(0).pixmap(16).toImage(), plainGroup) << "expanded: only the node";
+}
+
+TEST_F(cuiTreeTest, ClosingItsParentEmptiesTheTree)
+{
+    auto tree = Build({"+A", " +B", "#"});
+    tree->View()->setCurrentItem(tree->View()->topLevelItem(0));
+    QWidget other;
+    events->Send(EV_Close, reinterpret_cast<intptr_t>(&other), 0);
+    EXPECT_EQ(tree->View()->topLevelItemCount(), 1) << "another control";
+    events->Send(EV_Close, reinterpret_cast<intptr_t>(&parent), 0);
+    EXPECT_EQ(tree->View()->topLevelItemCount(), 0);
+    EXPECT_EQ(tree->GetSelectedCell(), nullptr);
+}
+
+// The view goes with its parent; the tree deleted afterwards leaves it alone.
+TEST_F(cuiTreeTest, TreeOutlivingItsParentIsDeletedSafely)
+{
+    auto holder = std::make_unique<QWidget>();
+    texts = std::make_unique<cmcGTex>();
+    texts->SetArray({"#T_BasicCell", "{}", "#T_Body", "+A", "#", "#End_Of_Ovl"});
+    auto tree = std::make_unique<cuiTree>(holder.get(), texts.get(), "T", nullptr);
+    tree->Build();
+    holder.reset();
+    EXPECT_EQ(tree->View(), nullptr);
+    EXPECT_EQ(tree->GetSelectedCell(), nullptr);
+    tree.reset();
 }
 
 } // namespace

@@ -1,0 +1,103 @@
+// The main object as the cell dispatcher's host.
+#include "model/iuiCellHost.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QUrl>
+
+#include "common/cmcCellCapsule.h"
+#include "common/cmcCellObj.h"
+#include "common/cmcGTex.h"
+#include "model/datClipCh.h"
+#include "model/indCellHost.h"
+#include "model/indCellNames.h"
+#include "model/indEnviron.h"
+#include "model/indMain.h"
+#include "platform/MessageService.h"
+#include "ui/cuiMenu.h"
+
+namespace
+{
+
+class MainHost : public indCellHost
+{
+public:
+    cmcEeprom& CurrentImage() override { return gMain->Image; }
+    const uint8_t* CloneInfoBlock() override { return gMain->CloneInfo; }
+    std::string DataFolder() override { return gMain->DataFolder; }
+    std::string ProgramFolder() override { return cuiMain::ProgramFolder(); }
+    cmcClipCh* ClipBuffer() override { return gMain->ClipBuffer; }
+
+    // The file, print, port, clone-read, clone-information and About
+    // commands of the frame are called here as they arrive.
+    void FileNew() override {}
+    void FileOpen() override {}
+    void OpenFile(const std::string&) override {}
+    int IsUntitled() override { return gMain->IsUntitled(); }
+    int FileSaveAs() override { return gMain->FileSaveAs(); }
+    std::string GetFilePath() override { return gMain->GetFilePath(); }
+    int SaveFile(const std::string& path) override { return gMain->SaveFile(path); }
+    // Sheets that can print arrive with the sheets and printing.
+    int CanPrintCurrent() override { return 0; }
+    void Print(int) override {}
+    void CloseMainForm() override
+    {
+        if (gMain->Form()) gMain->Form()->close();
+    }
+    void RebuildSheet() override { gMain->RebuildSheet(); }
+    void ToggleToolBar() override { gMain->ToggleToolBar(); }
+    int IsToolBarVisible() override { return gEnviron->ToolbarVisible; }
+    void SelectComPort() override {}
+    void CloneRead() override {}
+    void CloneWrite() override { gMain->CloneWrite(); }
+    void CloneInfo() override {}
+    void ChangeModel(int modelType, int ask) override { gMain->ChangeModel(modelType, ask); }
+    void ShowAbout() override {}
+    void OpenSheet(const std::string& spec) override { gMain->OpenSheet(spec); }
+    void RequestWarningCheck() override { gMain->RequestWarningCheck(); }
+    int IsModified() override { return gMain->IsModified(); }
+    int GetHelpContext(cmcCellCapsule& capsule) override
+    {
+        const cmcCellObj* cell = capsule.Cell;
+        return cell ? indMain::HelpContextOf(indCellNameOf(cell->CellId), false) : 0;
+    }
+    void ShowHelp(const std::string& file, int, int) override
+    {
+        const QString path = QString::fromUtf8(file.c_str());
+        if (QFileInfo(path).isFile()) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            return;
+        }
+        std::string text = gGTex->GetText("GI_Mess_NoHelpFile", 0);
+        const size_t at = text.find("%s");
+        if (at != std::string::npos) text.replace(at, 2, file);
+        plat::ShowMessage({gGTex->GetText("GI_Sys_AppTitle", 0), text, plat::MsgIcon::Warning,
+                           plat::MsgButtons::Ok});
+    }
+    intptr_t MainMenu() override { return reinterpret_cast<intptr_t>(gMain->MainMenu); }
+    int MainMenuSubItems(int32_t cellId) override
+    {
+        if (!gMain->MainMenu) return -1;
+        QAction* item = gMain->MainMenu->FindItemByCellId(nullptr, cellId);
+        return item ? static_cast<int>(gMain->MainMenu->SubItems(item).size()) : -1;
+    }
+};
+
+MainHost gHost;
+indCellHost* gReplaced = nullptr;
+
+} // namespace
+
+void iuiInstallCellHost()
+{
+    gReplaced = indSetCellHost(&gHost);
+}
+
+void iuiRemoveCellHost()
+{
+    if (indGetCellHost() == &gHost) indSetCellHost(gReplaced);
+    gReplaced = nullptr;
+}
