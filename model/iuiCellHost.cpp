@@ -26,16 +26,15 @@ class MainHost : public indCellHost
 {
 public:
     cmcEeprom& CurrentImage() override { return gMain->Image; }
-    const uint8_t* CloneInfoBlock() override { return gMain->CloneInfo; }
+    const uint8_t* CloneInfoBlock() override { return gMain->CloneInfoBlock; }
     std::string DataFolder() override { return gMain->DataFolder; }
     std::string ProgramFolder() override { return cuiMain::ProgramFolder(); }
     cmcClipCh* ClipBuffer() override { return gMain->ClipBuffer; }
 
-    // The file, print, port, clone-read, clone-information and About
-    // commands of the frame are called here as they arrive.
-    void FileNew() override {}
-    void FileOpen() override {}
-    void OpenFile(const std::string&) override {}
+    // Printing and the About box are not in the frame yet.
+    void FileNew() override { gMain->FileNew(); }
+    void FileOpen() override { gMain->FileOpen(); }
+    void OpenFile(const std::string& path) override { gMain->OpenFile(path); }
     int IsUntitled() override { return gMain->IsUntitled(); }
     int FileSaveAs() override { return gMain->FileSaveAs(); }
     std::string GetFilePath() override { return gMain->GetFilePath(); }
@@ -50,10 +49,10 @@ public:
     void RebuildSheet() override { gMain->RebuildSheet(); }
     void ToggleToolBar() override { gMain->ToggleToolBar(); }
     int IsToolBarVisible() override { return gEnviron->ToolbarVisible; }
-    void SelectComPort() override {}
-    void CloneRead() override {}
+    void SelectComPort() override { gMain->SelectComPort(); }
+    void CloneRead() override { gMain->CloneRead(); }
     void CloneWrite() override { gMain->CloneWrite(); }
-    void CloneInfo() override {}
+    void CloneInfo() override { gMain->CloneInfo(); }
     void ChangeModel(int modelType, int ask) override { gMain->ChangeModel(modelType, ask); }
     void ShowAbout() override {}
     void OpenSheet(const std::string& spec) override { gMain->OpenSheet(spec); }
