@@ -7,6 +7,7 @@
 #include "common/cmcCellCapsule.h"
 #include "common/cmcCellObj.h"
 #include "common/cmcGTex.h"
+#include "model/indActiveCell.h"
 #include "ui/cuiMain.h"
 #include "ui/cuiTree.h"
 
@@ -17,7 +18,10 @@ cuiMain::CheckCellRunner gCheckCellRunner = nullptr;
 
 void RunCheckCell(cmcCellCapsule& capsule)
 {
-    if (gCheckCellRunner) gCheckCellRunner(capsule);
+    if (gCheckCellRunner)
+        gCheckCellRunner(capsule);
+    else
+        indActiveCell().Execute(&capsule, 0);
 }
 
 } // namespace

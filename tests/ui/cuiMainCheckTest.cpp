@@ -10,6 +10,8 @@
 #include "common/cmcCellObj.h"
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
+#include "model/indActiveCell.h"
+#include "model/indCellId.h"
 #include "model/indCellNames.h"
 #include "platform/TimeSource.h"
 #include "ui/cuiTree.h"
@@ -145,6 +147,27 @@ TEST_F(cuiMainCheckTest, NormalizingRestartsTheDelayedCheck)
     clock.Advance(20);
     EXPECT_EQ(gRuns, CheckListLines());
     Stop(); // the timers belong to this clock
+}
+
+bool EmergencyNumberInError(indCellCall& call)
+{
+    if (call.Cell.CellId == CL_CallEmer_EmergencyNumber) call.Capsule.Flags |= CELL_Error;
+    return true;
+}
+
+TEST_F(cuiMainCheckTest, CheckCellsRunThroughTheCellDispatcher)
+{
+    cuiMain::SetCheckCellRunner(nullptr);
+    const indActiveCell::DataCellFn before =
+        indActiveCell::SetDataCellOverride(&EmergencyNumberInError);
+    Start();
+    gMain->TreeView->expandAll();
+    int errors = -1, warnings = -1;
+    gMain->CheckData(&errors, &warnings);
+    indActiveCell::SetDataCellOverride(before);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(warnings, 0);
+    EXPECT_EQ(Marks(), (std::map<std::string, int>{{"[St_Common]GI_Sheet_Emergency", 0}}));
 }
 
 // A shipped program whose check list is empty.

@@ -7,6 +7,7 @@
 #include "app/ProgramFixture.h"
 #include "common/cmcCellObj.h"
 #include "common/cmcGTex.h"
+#include "ui/RadioFixture.h"
 #include "ui/cuiStatusBar.h"
 
 namespace
@@ -151,15 +152,63 @@ TEST_F(indMainMakerTest, CancelledCautionChangesNothing)
     EXPECT_EQ(gMain->MakerStatusPanel, -1);
 }
 
-// Clone write sends the maker's area only in the maker mode.
-TEST_F(indMainMakerTest, CloneWriteMapCoversTheFirst256BytesOnlyInMakerMode)
+// What a clone write sends of the maker's area.
+class indMainMakerWriteTest : public RadioFixture
 {
-    Start();
-    auto writeMap = [] { return gMain->GetCloneMap(gMain->MakerMode ? 1 : 0); };
-    EXPECT_EQ(writeMap()[0].first, 0x0100);
-    gMain->EnterMakerMode();
-    EXPECT_EQ(writeMap()[0].first, 0x0000);
-    EXPECT_EQ(writeMap()[0].last, indLastAddress);
+protected:
+    void Write(bool maker, int cautionAnswer)
+    {
+        StartWithRadio();
+        if (maker) gMain->EnterMakerMode();
+        ASSERT_EQ(gMain->MakerMode, maker ? 1 : 0);
+        boxes.shown.clear();
+        std::fill(radio.image().begin(), radio.image().end(), 0x00);
+        gMain->Image.SetByte(0x0020, 0x77); // a maker setting
+        gMain->Image.SetByte(0x0500, 0x5A);
+        if (maker) boxes.answers.push_back(cautionAnswer);
+        gMain->CloneWrite();
+        ASSERT_TRUE(RunJobs());
+    }
+    bool MakersAreaWritten()
+    {
+        for (int32_t a = 0; a < 0x0100; ++a)
+            if (!radio.written()[size_t(a)]) return false;
+        return radio.image()[0x0020] == 0x77;
+    }
+    bool CautionFirst() const
+    {
+        return !boxes.shown.empty() &&
+               boxes.shown[0].text == cmcGTexJoinLines(*gGTex, "GI_Mess_Maker_Caution");
+    }
+};
+
+TEST_F(indMainMakerWriteTest, NormalWriteSparesTheMakersArea)
+{
+    Write(false, plat::IdOk);
+    EXPECT_EQ(boxes.shown.size(), 2u) << "confirmation and success";
+    EXPECT_FALSE(CautionFirst());
+    EXPECT_EQ(radio.image()[0x0500], 0x5A);
+    for (int32_t a = 0; a < 0x0100; ++a)
+        ASSERT_FALSE(radio.written()[size_t(a)]) << std::hex << a;
+}
+
+TEST_F(indMainMakerWriteTest, MakerModeWriteAsksTheCautionAndSendsTheMakersArea)
+{
+    Write(true, plat::IdOk);
+    EXPECT_EQ(boxes.shown.size(), 3u) << "caution, confirmation and success";
+    EXPECT_TRUE(CautionFirst());
+    EXPECT_EQ(radio.image()[0x0500], 0x5A);
+    EXPECT_TRUE(MakersAreaWritten());
+}
+
+TEST_F(indMainMakerWriteTest, CancelAtTheMakerCautionWritesNothing)
+{
+    Write(true, plat::IdCancel);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(CautionFirst());
+    EXPECT_EQ(radio.framesReceived(0xE3), 0);
+    EXPECT_EQ(radio.image()[0x0500], 0x00);
+    EXPECT_EQ(gMain->CloneWritePhase, 0);
 }
 
 } // namespace
