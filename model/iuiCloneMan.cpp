@@ -53,8 +53,8 @@ private:
 
 indCloneMan::indCloneMan() : progressTask(new cmcTask)
 {
-    progressTask->SetProc([](void* self, cmcTask*) { static_cast<indCloneMan*>(self)->ProgressTick(); },
-                          this);
+    progressTask->SetProc(
+        [](void* self, cmcTask*) { static_cast<indCloneMan*>(self)->ProgressTick(); }, this);
 }
 
 indCloneMan::~indCloneMan()
@@ -158,9 +158,8 @@ void indCloneMan::ShowProgress()
         panel->setLineWidth(1);
         auto* inner = new QVBoxLayout(panel);
         inner->setContentsMargins(1, 1, 1, 1);
-        paintBox = new ProgressBox(panel, [this](QPainter& p, int w, int h) {
-            PaintProgress(p, w, h);
-        });
+        paintBox =
+            new ProgressBox(panel, [this](QPainter& p, int w, int h) { PaintProgress(p, w, h); });
         inner->addWidget(paintBox);
         layout->addWidget(panel);
         form->setFixedSize(form->sizeHint());

@@ -7,7 +7,7 @@
 
 namespace
 {
-const int kInfoMapRev = 35;          // map revision in the radio's information block
+const int kInfoMapRev = 35;             // map revision in the radio's information block
 const int32_t kImageMapRevAdr = 0x0108; // where an image carries it
 } // namespace
 

@@ -17,17 +17,22 @@
 
 #include "common/cmcCellObj.h"
 #include "common/cmcEvMan.h"
+#include "common/cmcFCache.h"
 #include "common/cmcFatal.h"
 #include "common/cmcGTex.h"
 #include "common/cmcHelpGTex.h"
 #include "common/cmcQdxFile.h"
 #include "common/cmcTask.h"
 #include "common/cmcTick.h"
+#include "model/Segchar.h"
 #include "model/indActiveCell.h"
 #include "model/datClipCh.h"
 #include "model/indCloneMan.h"
+#include "model/indConvHost.h"
 #include "model/indEnviron.h"
+#include "model/iuiDisplayText.h"
 #include "platform/MessageService.h"
+#include "ui/cuiDebugWin.h"
 #include "ui/cuiFileDialog.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
@@ -127,7 +132,11 @@ cuiMain::cuiMain(const std::string& shortName, int32_t imageSize)
 #endif
     // The display's segment shapes are read at once, so a missing overlay
     // ends the program here rather than in the middle of a session.
-    gGTex->GetText("GI_PCG_Seg_Data", 0);
+    FCache = new cmcFCache;
+    SegChars = new Segchar;
+    gConvHost.Cache = FCache;
+    gConvHost.Segments = SegChars;
+    iuiInstallConvDrawing();
 
     SetDefaultFolder();
     ClipBuffer = new datClipCh;
@@ -151,6 +160,7 @@ cuiMain::~cuiMain()
 {
     // The form lives on until the program ends; it must not call back here.
     delete FormEvents;
+    delete AboutBox;
     if (StatusBarGuard) {
         StatusBarWidget->OnResize = nullptr;
         StatusBarWidget->OnDrawPanel = nullptr;
@@ -163,6 +173,10 @@ cuiMain::~cuiMain()
     DeleteTree();
     DeleteMenus();
     delete DelayedCheck;
+    gConvHost.Cache = nullptr;
+    gConvHost.Segments = nullptr;
+    delete SegChars;
+    delete FCache;
 }
 
 void cuiMain::InitModelInfo()
@@ -612,6 +626,15 @@ void cuiMain::OnEvent(const dst_EvMan_Event& event)
         StatusBackColor = cuiToQColor(static_cast<cmcColor>(event.Param2));
         StatusText = event.Text();
         if (StatusBarWidget) StatusBarWidget->RepaintPanels();
+        break;
+    case EV_About:
+        ShowAbout();
+        break;
+    case EV_FreeDebugWin:
+        if (MainForm) new cuiDebugWin(MainForm); // lives as long as its window
+        break;
+    case EV_DebugCompare:
+        DebugCompare();
         break;
     case EV_DebugSnapshot:
         Snapshot.Assign(Image);

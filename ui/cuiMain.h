@@ -21,6 +21,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class cmcCellObj;
 class cmcCellCapsule;
+class cmcFCache;
+class Segchar;
 class cmcQdxFile;
 class QWidget;
 class cmcTask;
@@ -127,6 +129,14 @@ public:
     int FileSaveAs();
     int SaveFile(const std::string& path);
 
+    // About box and debug compare (cuiAbout.cpp).
+    void ShowAbout();
+    void AboutOkClick();
+    void AboutClose();
+    void DebugCompare();
+    // The About box while it is open, else null.
+    QWidget* AboutForm() const;
+
     // Clone commands and the checks of every identify answer and image read
     // (cuiMainClone.cpp).
     void SelectComPort();
@@ -204,7 +214,7 @@ public:
     // Model code and sub-code of the radio's last identify answer, high byte first.
     uint8_t IdentModel[2] = {0, 0};
     uint8_t IdentSubCode[2] = {0, 0};
-    uint8_t CloneInfoBlock[52] = {}; // the radio's information block of the last identify
+    uint8_t CloneInfoBlock[52] = {};    // the radio's information block of the last identify
     std::vector<dst_AdrRange> CloneMap; // map of the running clone read or write
     QDialog* PortDialog = nullptr;      // the COM port dialog while it is open
     QLineEdit* PortEdit = nullptr;
@@ -216,6 +226,8 @@ public:
     uint8_t* ImageData = nullptr;
     uint8_t* TemplateData = nullptr;
     int32_t AppDeactivated = 0;
+    cmcFCache* FCache = nullptr; // value lists of the list cells
+    Segchar* SegChars = nullptr; // the display's segment shapes
 
 protected:
     QMainWindow* MainForm = nullptr;
@@ -226,6 +238,7 @@ protected:
     // Owned by the form, which outlives this object at exit.
     QPointer<QObject> FormEvents;
     QPointer<QObject> StatusBarGuard;
+    QPointer<QObject> AboutBox; // the last About box created
 
 private:
     void DeleteTree();

@@ -30,11 +30,10 @@ const int kInfoMapRev = 35;
 
 void cuiMain::SelectComPort()
 {
-    QDialog dialog(MainForm, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                 Qt::WindowCloseButtonHint);
-    dialog.setWindowTitle(QString::fromUtf8(
-        gGTex->GetText("GI_AppInd_Opt_ComSel_Caption", 0).c_str()));
+    QDialog dialog(MainForm, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(
+        QString::fromUtf8(gGTex->GetText("GI_AppInd_Opt_ComSel_Caption", 0).c_str()));
     const QFontMetrics fm(dialog.font());
     const int w = fm.height();
 

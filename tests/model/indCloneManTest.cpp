@@ -44,9 +44,9 @@ TEST(indCloneManProgress, ThirtyThreeStepsOverTheJobsTotal)
         int32_t done, total;
         int filled;
     };
-    for (const Case& c : {Case{4080, 8160, 16}, Case{8160, 8160, 33}, Case{0, 8160, 0},
-                          Case{100, 0, 0}, Case{7936, 7936, 33}, Case{247, 8160, 0},
-                          Case{248, 8160, 1}})
+    for (const Case& c :
+         {Case{4080, 8160, 16}, Case{8160, 8160, 33}, Case{0, 8160, 0}, Case{100, 0, 0},
+          Case{7936, 7936, 33}, Case{247, 8160, 0}, Case{248, 8160, 1}})
         EXPECT_EQ(indCloneMan::ProgressFilled(c.done, c.total), c.filled)
             << c.done << "/" << c.total;
 }
@@ -59,9 +59,8 @@ protected:
         std::string head = "#GI_Mess_CloneErr_Head\n";
         for (int i = 0; i < 18; ++i)
             head += i == 2 ? "Port COM%d closed\n" : "Head " + std::to_string(i) + "\n";
-        tex.SetFile(dir.Write("T.OVL", head +
-                                           "#GI_Mess_CloneErr_Check\nC0\nC1\nC2\nC3\nC4\nC5\n"
-                                           "#End_Of_Ovl\n"));
+        tex.SetFile(dir.Write("T.OVL", head + "#GI_Mess_CloneErr_Check\nC0\nC1\nC2\nC3\nC4\nC5\n"
+                                              "#End_Of_Ovl\n"));
         gGTex = &tex;
     }
     void TearDown() override { gGTex = nullptr; }
@@ -88,9 +87,9 @@ TEST_F(indCloneManMessage, HeadingByResultAndTheCheckLinesThatApply)
         {17, "Head 17\n\nC0\nC1\nC2\nC3"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(indCloneMan::CloneErrorText(c.result, 3,
-                                              "Cannot open /dev/ttyUSB2: no such device."),
-                  c.text)
+        EXPECT_EQ(
+            indCloneMan::CloneErrorText(c.result, 3, "Cannot open /dev/ttyUSB2: no such device."),
+            c.text)
             << "result " << c.result;
     EXPECT_EQ(indCloneMan::CloneErrorText(2, 12, ""), "Port COM12 closed\n\nC0\nC1\nC2\nC3");
 }

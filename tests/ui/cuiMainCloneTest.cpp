@@ -6,9 +6,13 @@
 #include <QTimer>
 #include <cstring>
 
+#include "common/cmcCellObj.h"
 #include "common/cmcCloneFrame.h"
 #include "common/cmcGTex.h"
+#include "model/indCellId.h"
 #include "ui/RadioFixture.h"
+#include "ui/cuiToolBar.h"
+#include <QAction>
 
 using sim::Fault;
 using sim::SimRadio;
@@ -56,7 +60,8 @@ protected:
     bool ShownHeading(int result) const
     {
         for (const plat::MsgRequest& m : boxes.shown)
-            if (m.icon == plat::MsgIcon::Error && m.text.rfind(Heading(result), 0) == 0) return true;
+            if (m.icon == plat::MsgIcon::Error && m.text.rfind(Heading(result), 0) == 0)
+                return true;
         return false;
     }
 };
@@ -78,6 +83,32 @@ TEST_F(cuiMainCloneTest, CloneReadTakesTheRadiosImageAndItsModelType)
     EXPECT_EQ(radio.framesReceived(0xE0), 1);
     EXPECT_EQ(radio.framesReceived(0xE2), 1);
     EXPECT_TRUE(form->isEnabled());
+}
+
+// The tool bar's buttons reach the commands through the cell dispatcher.
+TEST_F(cuiMainCloneTest, ToolBarButtonsRunTheCloneCommands)
+{
+    StartWithRadio();
+    auto button = [](int32_t cellId) -> QAction* {
+        for (QAction* a : gMain->ToolBar->Items()) {
+            const cmcCellObj* c = cuiToolBar::ButtonCell(a);
+            if (c && c->CellId == cellId) return a;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(button(CL_Menu_Clone_Info), nullptr);
+    button(CL_Menu_Clone_Info)->trigger();
+    ASSERT_TRUE(RunJobs());
+    EXPECT_EQ(radio.framesReceived(0xE0), 1);
+    button(CL_Menu_Clone_Read)->trigger();
+    ASSERT_TRUE(RunJobs());
+    EXPECT_EQ(radio.framesReceived(0xE2), 1);
+    EXPECT_EQ(gMain->Modified, 1);
+    button(CL_Menu_Clone_Write)->trigger();
+    ASSERT_TRUE(RunJobs());
+    EXPECT_EQ(radio.framesReceived(0xE3), 1);
+    ASSERT_EQ(boxes.shown.size(), 2u) << "the confirmation and the success";
+    EXPECT_EQ(boxes.shown[1].text, cmcGTexJoinLines(*gGTex, "GI_Mess_CloneWrite_Succeeded"));
 }
 
 TEST_F(cuiMainCloneTest, CloneReadOfAModifiedImageAsksFirstAndCancelSendsNothing)

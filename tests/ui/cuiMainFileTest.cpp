@@ -5,10 +5,14 @@
 #include <optional>
 
 #include "app/ProgramFixture.h"
+#include "common/cmcCellObj.h"
 #include "common/cmcGTex.h"
 #include "common/cmcQdxFile.h"
+#include "model/indCellId.h"
 #include "tests/support/TempDir.h"
 #include "ui/cuiFileDialog.h"
+#include "ui/cuiToolBar.h"
+#include <QAction>
 
 namespace
 {
@@ -123,6 +127,33 @@ TEST_F(cuiMainFileTest, SaveAsNewAndOpenRoundTrip)
     EXPECT_EQ(gMain->IsModified(), 0);
 }
 
+// The tool bar's buttons reach the commands through the cell dispatcher.
+TEST_F(cuiMainFileTest, ToolBarButtonsRunTheFileCommands)
+{
+    Start();
+    auto button = [](int32_t cellId) -> QAction* {
+        for (QAction* a : gMain->ToolBar->Items()) {
+            const cmcCellObj* c = cuiToolBar::ButtonCell(a);
+            if (c && c->CellId == cellId) return a;
+        }
+        return nullptr;
+    };
+    Change();
+    dialogAnswers.push_back(tmp.Path("bar.qdx"));
+    button(CL_Menu_File_Save)->trigger(); // untitled: Save As
+    EXPECT_EQ(gMain->FileName, tmp.Path("bar.qdx"));
+    Change(0x0402);
+    const cmcEeprom edited = gMain->Image;
+    button(CL_Menu_File_Save)->trigger(); // titled: no dialog
+    EXPECT_EQ(dialogs.size(), 1u);
+    button(CL_Menu_File_New)->trigger();
+    EXPECT_EQ(gMain->IsUntitled(), 1);
+    dialogAnswers.push_back(tmp.Path("bar.qdx"));
+    button(CL_Menu_File_Open)->trigger();
+    EXPECT_TRUE(gMain->Image.IsSame(edited));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(cuiMainFileTest, CommentJoinsTheTwoCommentTextsWithoutTheirBlanks)
 {
     Start();
@@ -133,7 +164,11 @@ TEST_F(cuiMainFileTest, CommentJoinsTheTwoCommentTextsWithoutTheirBlanks)
     const Case cases[] = {
         {"ABC" + blanks.substr(3), "DEF" + blanks.substr(3), "ABCDEF"},
         {blanks, blanks, ""},
-        {std::string("A\0C", 3) + blanks.substr(3), "\x7F" "B" + blanks.substr(2), "A C B"},
+        {std::string("A\0C", 3) + blanks.substr(3),
+         "\x7F"
+         "B" +
+             blanks.substr(2),
+         "A C B"},
         {"ONE TWO THREE 45", "SIX SEVEN EIGHT9", "ONE TWO THREE 45SIX SEVEN EIGHT9"},
     };
     for (const Case& c : cases) {
@@ -227,15 +262,22 @@ TEST_F(cuiMainFileTest, RefusedFilesChangeNothing)
          WriteFile("n.qdx",
                    [](cmcEeprom& e) { e.SetByte(indDataVersionAdr, indNewestDataVersion + 1); }),
          "GI_Mess_FileErr_Newer"},
-        {"map revision", WriteFile("r.qdx", [](cmcEeprom&) {}, indModelCode, 0, kMapRev + 1),
+        {"map revision",
+         WriteFile(
+             "r.qdx", [](cmcEeprom&) {}, indModelCode, 0, kMapRev + 1),
          "GI_Mess_FileErr_MapRev"},
-        {"model code", WriteFile("c.qdx", [](cmcEeprom&) {}, indModelCode + 1),
+        {"model code",
+         WriteFile(
+             "c.qdx", [](cmcEeprom&) {}, indModelCode + 1),
          "GI_Mess_FileErr_Model"},
-        {"sub-code", WriteFile("s.qdx", [](cmcEeprom&) {}, indModelCode, 1),
+        {"sub-code",
+         WriteFile(
+             "s.qdx", [](cmcEeprom&) {}, indModelCode, 1),
          "GI_Mess_FileErr_Extra"},
         {"missing file", tmp.Path("none.qdx"), "GI_Mess_FileErr_FileOpen"},
         {"part of the image",
-         WriteFile("p.qdx", [](cmcEeprom&) {}, indModelCode, 0, kMapRev, indLastAddress - 16),
+         WriteFile(
+             "p.qdx", [](cmcEeprom&) {}, indModelCode, 0, kMapRev, indLastAddress - 16),
          "GI_Mess_FileErr_Coverage"},
     };
     gMain->SetFileName(tmp.Path("current.qdx"));

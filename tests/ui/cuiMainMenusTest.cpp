@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolBar>
@@ -122,6 +123,36 @@ TEST_F(cuiMainMenusTest, SelectingATreeNodeOpensItsSheetAfterTheChangeDelay)
     while (gMain->SheetSpec != spec && waited.elapsed() < 3000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(gMain->SheetSpec, spec);
+}
+
+TEST_F(cuiMainMenusTest, FileNewFromTheMenuStartsOverFromTheInitialData)
+{
+    Start();
+    gMain->Image.SetByte(0x0200, gMain->Image.GetByte(0x0200) ^ 0xFF);
+    ASSERT_EQ(gMain->IsModified(), 1);
+    MenuItem(CL_Menu_File_New, 0)->trigger();
+    EXPECT_TRUE(gMain->Image.IsSame(gMain->Template));
+    EXPECT_EQ(gMain->IsModified(), 0);
+}
+
+TEST_F(cuiMainMenusTest, RecentFileItemShowsAndOpensItsFile)
+{
+    const std::string path = dir.path().toStdString() + "/radio.qdx";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(ShippedDataFolder() + "PR52QX_CPS.QDX")
+                                .replace("PR52QX", indShortName),
+                            QString::fromStdString(path)));
+    Start();
+    gEnviron->Recent->Clear();
+    gEnviron->Recent->AddTop(path);
+    gMain->DataFolder = dir.path().toStdString();
+    gEvMan->Send(EV_MenuRefresh, 0, 0);
+    QAction* first = MenuItem(CL_Menu_File_Recent, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), "&1 radio.qdx");
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_FALSE(MenuItem(CL_Menu_File_Recent, 1)->isVisible());
+    first->trigger();
+    EXPECT_EQ(gMain->FileName, path);
 }
 
 } // namespace

@@ -96,6 +96,13 @@ TEST_F(cuiMenuTest, RefreshShowsTheStatesTheDispatcherGives)
     EXPECT_TRUE(recent0->isEnabled());
     EXPECT_TRUE(Item(CL_Menu_Port_Com, 1)->isChecked());
     EXPECT_FALSE(Item(CL_Menu_Port_Com, 2)->isChecked()) << "a stale check is cleared";
+
+    // A menu about to open refreshes its items.
+    gEnviron->ComPort = 2;
+    QMenu* port = menu->Items().at(1)->menu();
+    ASSERT_NE(port, nullptr);
+    emit port->aboutToShow();
+    EXPECT_TRUE(Item(CL_Menu_Port_Com, 2)->isChecked());
 }
 
 TEST_F(cuiMenuTest, AClickSendsEnterThroughTheDispatcherAndRefreshes)

@@ -57,10 +57,8 @@ TEST_F(indCloneManTest, LinkIsSetUpFromTheSettingsForEachKindOfJob)
     };
     const Case cases[] = {
         {"identify", 1, 9600, 12, 0xE0, 0x30}, // identify always at normal speed
-        {"read", 0, 9600, 12, 0xE2, 0x30},
-        {"read", 1, 38400, 48, 0xE2, 0x30},
-        {"write", 0, 9600, 12, 0xE3, 0x31},
-        {"write", 1, 38400, 48, 0xE3, 0x31},
+        {"read", 0, 9600, 12, 0xE2, 0x30},     {"read", 1, 38400, 48, 0xE2, 0x30},
+        {"write", 0, 9600, 12, 0xE3, 0x31},    {"write", 1, 38400, 48, 0xE3, 0x31},
     };
     StartWithRadio();
     const std::vector<dst_AdrRange> readMap = gMain->GetCloneMap(1);
@@ -95,9 +93,8 @@ TEST_F(indCloneManTest, LinkIsSetUpFromTheSettingsForEachKindOfJob)
             EXPECT_EQ(o.port, 7);
         EXPECT_EQ(openings[0].sent,
                   Fe(20, {0xEE, 0xEF, 0xE8, kCode[0], kCode[1], 0, 0, 0x01, 0x32, 0x37, 0xFD}));
-        EXPECT_EQ(openings[1].sent,
-                  Fe(2, {0xEE, 0xEF, 0xE8, kCode[0], kCode[1], 0, 0, 0x55, 0x30, c.modeByte,
-                         0xFD}));
+        EXPECT_EQ(openings[1].sent, Fe(2, {0xEE, 0xEF, 0xE8, kCode[0], kCode[1], 0, 0, 0x55, 0x30,
+                                           c.modeByte, 0xFD}));
         EXPECT_EQ(openings[2].sent,
                   Fe(20, {0xEE, 0xEF, 0xE8, kCode[0], kCode[1], 0, 0, 0x01,
                           uint8_t(high ? 0x30 : 0x32), uint8_t(high ? 0x39 : 0x37), 0xFD}));
@@ -179,8 +176,8 @@ TEST_F(indCloneManTest, ProgressBarFillsSegmentsAsDataArrives)
     man.SetImageSize(gMain->ImageSize);
     man.StartRead(map.data(), &Record, &ended);
     // Half way through the data the bar is half filled.
-    ASSERT_TRUE(clock.AdvanceUntil([&] { return man.Driver().DataBytes() * 2 >= man.Total(); },
-                                   60000));
+    ASSERT_TRUE(
+        clock.AdvanceUntil([&] { return man.Driver().DataBytes() * 2 >= man.Total(); }, 60000));
     QWidget* bar = nullptr;
     for (QWidget* w : man.ProgressWindow()->findChildren<QWidget*>())
         if (w->size() == QSize(256, 16)) bar = w;
