@@ -63,3 +63,17 @@ void cmcEeprom::GetBlock(int32_t adr, uint8_t* dst, int32_t n) const
 {
     if (IsValidBlock(adr, n)) std::memcpy(dst, data_.data() + adr, n);
 }
+
+uint32_t cmcEeprom::GetValue(int32_t adr, int bytes) const
+{
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | GetByte(adr + i);
+    return v;
+}
+
+void cmcEeprom::SetValue(int32_t adr, int bytes, uint32_t value)
+{
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+        SetByte(adr + i, static_cast<uint8_t>(value));
+}

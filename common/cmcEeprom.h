@@ -23,6 +23,10 @@ public:
     void SetByte(int32_t adr, uint8_t value);
     uint8_t GetByte(int32_t adr) const;
 
+    // Big-endian values of 1 to 4 bytes, through the checked byte access.
+    uint32_t GetValue(int32_t adr, int bytes) const;
+    void SetValue(int32_t adr, int bytes, uint32_t value);
+
     // Block copies outside the image do nothing.
     void SetBlock(int32_t adr, const uint8_t* src, int32_t n);
     void GetBlock(int32_t adr, uint8_t* dst, int32_t n) const;

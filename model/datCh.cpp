@@ -53,16 +53,12 @@ int32_t RowAddress(uint8_t kind, int row)
 // Big-endian access through the image's checked byte operations.
 uint32_t Get(const cmcEeprom& image, int32_t adr, int bytes)
 {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = v << 8 | image.GetByte(adr + i);
-    return v;
+    return image.GetValue(adr, bytes);
 }
 
 void Set(cmcEeprom& image, int32_t adr, int bytes, uint32_t v)
 {
-    for (int i = bytes - 1; i >= 0; --i, v >>= 8)
-        image.SetByte(adr + i, static_cast<uint8_t>(v));
+    image.SetValue(adr, bytes, v);
 }
 
 template <class Array> void GetBytes(const cmcEeprom& image, int32_t adr, Array& field)

@@ -60,6 +60,19 @@ public:
     void DrawStatusPanel(cuiStatusBar& bar, QPainter& painter, int panel,
                          const QRect& rect) override;
 
+    // Normalisation (indMainNormalize.cpp, iuiMainNormalize.cpp): the image
+    // against the template for a model type (0 MPT, 1 CPS, 2 FWD).
+    void NormalizeImage(cmcEeprom& image, int forOutput) override;
+    static void NormalizeBytes(cmcEeprom& image, const cmcEeprom& templ, int modelType);
+    // Maker mode (iuiMainMaker.cpp).
+    void AboutKeyPress(QObject* sender, char key) override;
+    // plat::IdOk when the user goes on.
+    int ConfirmMakerMode();
+    void EnterMakerMode();
+    // Enters the maker mode for every maker switch among the arguments.
+    void ScanCommandLine(const std::vector<std::string>& args);
+    void ScanProgramArguments();
+
     // ask = 1 asks the user first and starts over from the new type's
     // initial image; ask = 0 only follows a loaded image.
     void ChangeModel(int modelType, int ask);

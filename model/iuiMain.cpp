@@ -39,6 +39,7 @@ void indMain::InitModelInfo()
 void indMain::CreateUI(QMainWindow* form, cuiImageList* treeImages, cuiImageList* toolImages)
 {
     cuiMain::CreateUI(form, treeImages, toolImages);
+    ScanProgramArguments();
 }
 
 void indMain::BuildTree()

@@ -15,6 +15,7 @@ void indMain::CloneWriteStep(dst_CDrv_Result* result)
 {
     if (result->Result != CDrv_Ok || CloneMan().IsBusy()) return;
     if (CloneWritePhase == 0) {
+        if (MakerMode && ConfirmMakerMode() != plat::IdOk) return;
         if (plat::ShowMessage({gGTex->GetText("GI_Sys_AppTitle", 0),
                                cmcGTexJoinLines(*gGTex, "GI_Mess_Confirm_CloneWrite"),
                                plat::MsgIcon::Warning, plat::MsgButtons::OkCancel}) != plat::IdOk)

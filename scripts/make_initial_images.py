@@ -178,8 +178,8 @@ def series2(model_type):
             img.put(s2_addr(a + i), bytes([byte]))
     for r in range(32):
         img.put(0x01A8 + 18 * r + 8, bytes([0x80, 0, 0x80, 0, 0x80, 0]))
-    for r in range(40):                  # directory memory: 10-character names
-        img.put(0x061C + 29 * r, b" " * 10 + b"\xFF" * 16)
+    for r in range(44):                  # directory memory: 10-character names
+        img.put(0x061C + 29 * r if r < 40 else 0x166F + 29 * (r - 40), b" " * 10 + b"\xFF" * 16)
     for r in range(1, 31):
         t = STATUS_TEXTS[r - 1] if r - 1 < len(STATUS_TEXTS) else ""
         img.put(0x0AA4 + 10 * r, padded(t, 10, 0x20))

@@ -312,12 +312,6 @@ void cuiMain::NormalizeImage(cmcEeprom&, int) {}
 
 void cuiMain::SpareHook() {}
 
-void cuiMain::CheckData(int* errors, int* warnings)
-{
-    if (errors) *errors = 0;
-    if (warnings) *warnings = 0;
-}
-
 cuiSheet* cuiMain::CreateSheet(QWidget* parent, const std::string& spec)
 {
     // Every sheet type is the model's sheet.

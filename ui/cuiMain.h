@@ -20,6 +20,7 @@ class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 class cmcCellObj;
+class cmcCellCapsule;
 class cmcFCache;
 class Segchar;
 class cmcQdxFile;
@@ -105,6 +106,11 @@ public:
     void OpenSelectedSheet();
     void RebuildSheet();
     void ToggleToolBar();
+    // Data check (cuiMainCheck.cpp): runs one check cell of the warning
+    // check list and leaves its error and warning marks in the capsule.
+    using CheckCellRunner = void (*)(cmcCellCapsule& capsule);
+    // Answers the runner replaced; null restores the cell dispatcher.
+    static CheckCellRunner SetCheckCellRunner(CheckCellRunner runner);
     // Deletes every node whose cell has Flag0..Flag3 (flag 0..3) set.
     void DeleteFlaggedNodes(QTreeWidget* treeView, int flag);
     // The cell a tree node stands for (Qt::UserRole data of column 0), or null.

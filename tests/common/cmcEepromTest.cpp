@@ -82,6 +82,19 @@ TEST(cmcEeprom, BlockAccessOnlyInsideTheImage)
     EXPECT_EQ(dst, src);
 }
 
+TEST(cmcEeprom, ValuesAreBigEndian)
+{
+    cmcEeprom img;
+    img.SetSize(16);
+    img.SetValue(2, 4, 0x12345678);
+    EXPECT_EQ(img.GetByte(2), 0x12);
+    EXPECT_EQ(img.GetByte(5), 0x78);
+    EXPECT_EQ(img.GetValue(2, 4), 0x12345678u);
+    EXPECT_EQ(img.GetValue(3, 2), 0x3456u);
+    img.SetValue(8, 2, 0xABCDEF);
+    EXPECT_EQ(img.GetValue(7, 4), 0x00CDEF00u) << "only the low bytes are kept";
+}
+
 TEST(cmcEepromDeath, ByteAccessOutsideTheImageIsFatal)
 {
     cmcEeprom img;

@@ -224,7 +224,8 @@ TEST_F(cuiMainCloneTest, MakerModeWriteIncludesTheMakersArea)
     gMain->MakerMode = 1;
     gMain->CloneWrite();
     ASSERT_TRUE(RunJobs());
-    ASSERT_EQ(boxes.shown.size(), 2u);
+    ASSERT_EQ(boxes.shown.size(), 3u) << "the maker caution, the confirmation, the success";
+    EXPECT_EQ(boxes.shown[0].text, cmcGTexJoinLines(*gGTex, "GI_Mess_Maker_Caution"));
     for (int32_t a = 0; a <= indLastAddress; ++a)
         ASSERT_TRUE(radio.written()[size_t(a)]) << std::hex << a;
     EXPECT_EQ(radio.image()[0x0100], cmcMakerId[0]);
