@@ -18,6 +18,7 @@
 #include "model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiMenu.h"
+#include "ui/cuiSheet.h"
 
 namespace
 {
@@ -31,7 +32,6 @@ public:
     std::string ProgramFolder() override { return cuiMain::ProgramFolder(); }
     cmcClipCh* ClipBuffer() override { return gMain->ClipBuffer; }
 
-    // Printing is not in the frame yet.
     void FileNew() override { gMain->FileNew(); }
     void FileOpen() override { gMain->FileOpen(); }
     void OpenFile(const std::string& path) override { gMain->OpenFile(path); }
@@ -39,8 +39,11 @@ public:
     int FileSaveAs() override { return gMain->FileSaveAs(); }
     std::string GetFilePath() override { return gMain->GetFilePath(); }
     int SaveFile(const std::string& path) override { return gMain->SaveFile(path); }
-    // Sheets that can print arrive with the sheets and printing.
-    int CanPrintCurrent() override { return 0; }
+    int CanPrintCurrent() override
+    {
+        return gMain->CurrentSheet && gMain->CurrentSheet->IsPrintable() ? 1 : 0;
+    }
+    // Printing is not in the frame yet.
     void Print(int) override {}
     void CloseMainForm() override
     {
