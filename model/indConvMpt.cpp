@@ -626,3 +626,85 @@ int indConvFwdNumber(cmcCellCapsule* c, const cmcEeprom& image, uint8_t* prefix,
     FinishDigits(c, action);
     return changed;
 }
+
+namespace
+{
+
+constexpr int kSelGrpPlaces = 32;
+
+// The shown digits of a selective-group entry; every place from the first
+// that is no digit on becomes an end.
+std::string SelGrpDigits(uint8_t* digits, int star)
+{
+    std::string text;
+    int i = 0;
+    for (; i < kSelGrpPlaces; ++i) {
+        const int v = i % 2 ? digits[i / 2] & 0x0F : digits[i / 2] >> 4;
+        if (v > 11 || (!star && v > 9)) break;
+        text += v == 10 ? '*' : v == 11 ? '#' : static_cast<char>('0' + v);
+    }
+    for (; i < kSelGrpPlaces; ++i)
+        digits[i / 2] = static_cast<uint8_t>(i % 2 ? digits[i / 2] | 0x0F : digits[i / 2] | 0xF0);
+    return text;
+}
+
+} // namespace
+
+int indSelGrpDecode(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix, uint8_t* ident,
+                    int star)
+{
+    const std::string text = SelGrpDigits(digits, star);
+    bool valid = text.empty();
+    int decodedPrefix = 0;
+    int decodedIdent = 0;
+    if (!valid && IsAllDigits(text) && !indMain::IsModelFwd()) {
+        const Num n(indCreateMptNum(image, datMptNum::kGroup));
+        if (indMain::IsModelCps()) {
+            n->SetBy_CpsText(text, datMptNum::kGroup);
+            valid = n->IsValid();
+        } else {
+            size_t at = 0;
+            if (text.size() == 9 || text.size() == 10) {
+                n->SetDispPrefix(std::stoi(text.substr(0, 3)));
+                at = 3;
+            }
+            int fleet = datMptNum::FNToDispFN(FleetBaseOf(image, datMptNum::kGroup));
+            const size_t rest = text.size() - at;
+            if (rest == 6 || rest == 7) {
+                fleet = std::stoi(text.substr(at, 4));
+                n->SetLongUN(rest == 7 ? 1 : 0);
+                n->SetGrpLast(kRangeLastIdent);
+                at += 4;
+            }
+            const size_t userDigits = text.size() - at;
+            if (userDigits == static_cast<size_t>(n->GetLongUN() ? 3 : 2)) {
+                n->SetBy_DispFNUN(fleet, std::stoi(text.substr(at)));
+                valid = n->IsValid();
+            }
+        }
+        if (valid) {
+            decodedPrefix = n->GetPrefix();
+            decodedIdent = n->GetID();
+        }
+    }
+    *prefix = static_cast<uint8_t>(decodedPrefix);
+    PutWord(ident, decodedIdent);
+    return valid ? 1 : 0;
+}
+
+int indSelGrpDecodeFwd(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix, uint8_t* number,
+                       int star)
+{
+    const std::string text = SelGrpDigits(digits, star);
+    bool valid = text.empty();
+    int p = -1;
+    int n = 0;
+    if (!valid && indFwdParseNumber(text, p, n) == 0 && indFwdNumberValid(p, n, 1, 0, 1, 0)) {
+        valid = true;
+        if (p < 0) p = image.GetByte(indAdrOwnPrefix);
+    }
+    const bool write = valid && !text.empty();
+    *prefix = static_cast<uint8_t>(write ? p : 0);
+    PutWord(number, write ? n : 0);
+    return valid ? 1 : 0;
+}

@@ -59,6 +59,14 @@ int indFwdParseNumber(const std::string& text, int& prefix, int& number);
 bool indFwdNumberValid(int prefix, int number, int prefixUsed, int individual, int group,
                        int special);
 
+// Selective-group entries: the dialled digits (32 packed places, 15 ends)
+// decoded into a prefix byte and an ident (both 0 when empty or invalid).
+// 1 when the digits are valid; no digits count as valid.
+int indSelGrpDecode(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix, uint8_t* ident,
+                    int star);
+int indSelGrpDecodeFwd(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix, uint8_t* number,
+                       int star);
+
 // Converters of the trunked numbers; see indConv.h for the protocol.
 // Packed digits (place 0 in the high nibble, 15 ends), n places, m typable.
 int indConvDialDigits(cmcCellCapsule* c, uint8_t* digits, int places, int length, int star,

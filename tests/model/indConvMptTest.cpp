@@ -576,3 +576,85 @@ TEST_F(indConvMptTest, DialDigitsPackAndEndAtTheFirstUnshownDigit)
 }
 
 } // namespace
+
+namespace
+{
+
+class indSelGrpDecodeTest : public indConvMptTest
+{
+protected:
+    // Packs the digits (0..11), ends with 15s.
+    void Dial(const std::vector<int>& places)
+    {
+        for (auto& b : digits)
+            b = 0xFF;
+        for (size_t i = 0; i < places.size(); ++i) {
+            uint8_t& b = digits[i / 2];
+            b = static_cast<uint8_t>(i % 2 ? (b & 0xF0) | places[i] : (b & 0x0F) | places[i] << 4);
+        }
+    }
+    uint8_t digits[16] = {};
+    uint8_t prefix = 9;
+    uint8_t ident[2] = {9, 9};
+};
+
+TEST_F(indSelGrpDecodeTest, MptDigitsDecodeIntoPrefixAndIdent)
+{
+    struct Case {
+        std::vector<int> places;
+        int valid;
+        int prefix;
+        int ident;
+    };
+    const std::vector<Case> cases = {
+        {{}, 1, 0, 0},
+        {{9, 5}, 1, 3, 65},                      // group base 60, own prefix
+        {{2, 0, 0, 4, 9, 5}, 1, 3, 13},          // fleet 2004
+        {{2, 0, 0, 4, 9, 5, 0}, 1, 3, 58},       // three-digit user 950
+        {{0, 0, 5, 2, 0, 0, 4, 9, 5}, 1, 5, 13}, // prefix 5
+        {{9, 5, 0}, 0, 0, 0},                    // three digits, short numbers
+        {{9, 10, 5}, 0, 0, 0},                   // a '*'
+        {{2, 0, 0, 4, 9}, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.places.size());
+        Dial(k.places);
+        EXPECT_EQ(indSelGrpDecode(image, digits, &prefix, ident, 1), k.valid);
+        EXPECT_EQ(prefix, k.prefix);
+        EXPECT_EQ(Word(ident), k.ident);
+    }
+    // Without the star flag the digits end at the '*'.
+    Dial({9, 5, 10, 1});
+    EXPECT_EQ(indSelGrpDecode(image, digits, &prefix, ident, 0), 1);
+    EXPECT_EQ(Word(ident), 65);
+    EXPECT_EQ(digits[1], 0xFF);
+}
+
+TEST_F(indSelGrpDecodeTest, CpsAndFwdDigits)
+{
+    Cps();
+    Dial({9, 0, 1});
+    EXPECT_EQ(indSelGrpDecode(image, digits, &prefix, ident, 0), 1);
+    EXPECT_EQ(Word(ident), 255); // default group fleet 21
+    EXPECT_EQ(prefix, 3);
+    Dial({2, 5, 0});
+    EXPECT_EQ(indSelGrpDecode(image, digits, &prefix, ident, 0), 0); // no group
+    EXPECT_EQ(Word(ident), 0);
+
+    gEnviron->ModelType = indModelFwd;
+    Dial({9, 0, 1});
+    EXPECT_EQ(indSelGrpDecode(image, digits, &prefix, ident, 0), 0);
+    Dial({7, 1, 2, 3});
+    EXPECT_EQ(indSelGrpDecodeFwd(image, digits, &prefix, ident, 0), 1);
+    EXPECT_EQ(prefix, 3); // the own prefix
+    EXPECT_EQ(Word(ident), 7123);
+    Dial({1, 2, 3, 7, 1, 2, 3});
+    EXPECT_EQ(indSelGrpDecodeFwd(image, digits, &prefix, ident, 0), 1);
+    EXPECT_EQ(prefix, 123);
+    Dial({1, 2, 3, 4});
+    EXPECT_EQ(indSelGrpDecodeFwd(image, digits, &prefix, ident, 0), 0); // no group number
+    EXPECT_EQ(prefix, 0);
+    EXPECT_EQ(Word(ident), 0);
+}
+
+} // namespace
