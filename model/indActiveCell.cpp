@@ -4,6 +4,7 @@
 #include <QRect>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/cmcCellCapsule.h"
@@ -16,6 +17,7 @@
 #include "model/datChLayout.h"
 #include "model/indCellHost.h"
 #include "model/indCellNames.h"
+#include "model/indConv.h"
 #include "model/indEnviron.h"
 #include "model/indMain.h"
 
@@ -32,6 +34,7 @@ constexpr int32_t kCmdHelp = CL_PMenu_Help;
 
 // The clone information block (the identify answer).
 constexpr int kInfoComment1 = 2;
+constexpr int kInfoComment2 = 18;
 constexpr int kInfoRevision = 34;
 constexpr int kInfoEsn = 37;
 constexpr int kInfoOptions = 46;
@@ -488,11 +491,14 @@ void indActiveCell::CloneInfoCell(indCellCall& call)
         c.DispText = buf;
         break;
     }
-    case CL_CloneInfo_Comment:
-        // Shown read-only through indConvFixedText on the 16 characters of
-        // comment 1 (row 0) or comment 2 once the text converters exist.
+    case CL_CloneInfo_Comment: {
+        // Shown, never edited: the converter works on a copy of the block.
         c.Key = 0;
+        uint8_t comment[16];
+        std::memcpy(comment, info + (call.Row == 0 ? kInfoComment1 : kInfoComment2), 16);
+        indConvFixedText(&c, comment, 16, &call.Result);
         break;
+    }
     case CL_CloneInfo_PllRef:
         break;
     case CL_CloneInfo_Option: {

@@ -31,7 +31,7 @@ public:
     std::string ProgramFolder() override { return cuiMain::ProgramFolder(); }
     cmcClipCh* ClipBuffer() override { return gMain->ClipBuffer; }
 
-    // Printing and the About box are not in the frame yet.
+    // Printing is not in the frame yet.
     void FileNew() override { gMain->FileNew(); }
     void FileOpen() override { gMain->FileOpen(); }
     void OpenFile(const std::string& path) override { gMain->OpenFile(path); }
@@ -54,7 +54,7 @@ public:
     void CloneWrite() override { gMain->CloneWrite(); }
     void CloneInfo() override { gMain->CloneInfo(); }
     void ChangeModel(int modelType, int ask) override { gMain->ChangeModel(modelType, ask); }
-    void ShowAbout() override {}
+    void ShowAbout() override { gMain->ShowAbout(); }
     void OpenSheet(const std::string& spec) override { gMain->OpenSheet(spec); }
     void RequestWarningCheck() override { gMain->RequestWarningCheck(); }
     int IsModified() override { return gMain->IsModified(); }

@@ -497,12 +497,21 @@ TEST_F(indActiveCellTest, CloneInformationCells)
         auto cell = Cell(CT_Null, k.cell);
         EXPECT_EQ(Run(*cell).disp, k.disp) << indCellNameOf(k.cell);
     }
-    auto comment = Cell(CT_Null, CL_CloneInfo_Comment);
-    cmcCellCapsule c;
-    c.Cell = comment.get();
-    c.Key = 'a';
-    indActiveCell().Execute(&c, 0);
-    EXPECT_EQ(c.Key, 0) << "the comment is never edited";
+    std::memcpy(host.info + 2, "Fleet 7 car 12  ", 16);
+    std::memcpy(host.info + 18, "Depot north\x01   ", 16);
+    uint8_t before[52];
+    std::memcpy(before, host.info, 52);
+    for (auto [row, text] :
+         {std::pair{0, "Fleet 7 car 12"}, {1, "Depot north"}, {5, "Depot north"}}) {
+        auto comment = Cell(CT_Null, CL_CloneInfo_Comment, row);
+        cmcCellCapsule c;
+        c.Cell = comment.get();
+        c.Key = 'a';
+        indActiveCell().Execute(&c, 0);
+        EXPECT_EQ(c.Key, 0) << "the comment is never edited";
+        EXPECT_EQ(c.DispText, text) << "row " << row;
+    }
+    EXPECT_EQ(std::memcmp(before, host.info, 52), 0) << "showing changes nothing";
 }
 
 TEST_F(indActiveCellTest, RowNumbersAndQuarterPillar)
