@@ -31,6 +31,7 @@
 #include "model/indConvHost.h"
 #include "model/indEnviron.h"
 #include "model/iuiDisplayText.h"
+#include "ui/cuiPopups.h"
 #include "platform/MessageService.h"
 #include "ui/cuiDebugWin.h"
 #include "ui/cuiFileDialog.h"
@@ -139,6 +140,7 @@ cuiMain::cuiMain(const std::string& shortName, int32_t imageSize)
     gConvHost.Cache = FCache;
     gConvHost.Segments = SegChars;
     iuiInstallConvDrawing();
+    cuiInstallPopups();
 
     SetDefaultFolder();
     ClipBuffer = new datClipCh;

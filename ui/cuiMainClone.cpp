@@ -14,6 +14,7 @@
 #include "model/indEnviron.h"
 #include "platform/MessageService.h"
 #include "ui/cuiMain.h"
+#include "ui/cuiInformation.h"
 #include "ui/cuiWindowPlace.h"
 
 namespace
@@ -166,10 +167,12 @@ void cuiMain::CloneInfo()
     CloneManager->StartIdentify(&CloneStep<&cuiMain::CloneInfoDone>, this);
 }
 
-void cuiMain::CloneInfoDone(dst_CDrv_Result*)
+void cuiMain::CloneInfoDone(dst_CDrv_Result* result)
 {
-    // The clone-information popup shows the block CheckIdentify stored; this
-    // program has no such popup window yet.
+    // The dialog's cells show the block CheckIdentify stored.
+    if (result->Result != 0) return;
+    new cuiInformation(MainForm, gGTex->GetText("GI_Sys_AppTitle", 0), gGTex,
+                       "GI_Sheet_CloneInfo", TreeImages);
 }
 
 void cuiMain::CheckIdentify(dst_CDrv_Result* result)

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/cmcCellCapsule.h"
+#include "common/cmcCellObj.h"
+#include "common/cmcEvMan.h"
+#include "common/cmcGTex.h"
+#include "model/indActiveCell.h"
+#include "model/indCellId.h"
+#include "model/indConvHost.h"
+#include "tests/app/ProgramFixture.h"
+#include "ui/cuiFSegText.h"
+
+namespace
+{
+
+std::vector<std::pair<int, std::string>> gStored; // (mode, text) reaching the data cell
+
+bool RecordCell(indCellCall& call)
+{
+    if (call.Capsule.Mode == 2) gStored.emplace_back(call.Capsule.Mode, call.Capsule.EditText);
+    return true;
+}
+
+class cuiFSegTextTest : public ProgramFixture
+{
+protected:
+    cmcCellObj cell;
+    QRect rect{10, 10, 60, 20};
+
+    void TearDown() override
+    {
+        indActiveCell::SetDataCellOverride(nullptr);
+        gStored.clear();
+        ProgramFixture::TearDown();
+    }
+
+    cuiFSegText* Open(const std::string& text)
+    {
+        indActiveCell::SetDataCellOverride(&RecordCell);
+        cell.CellId = CL_Person_OwnPrefix;
+        cmcCellCapsule c;
+        c.Sender = gMain->TreeView;
+        c.Cell = &cell;
+        c.Rect = &rect;
+        return new cuiFSegText(&c, gGTex, text, 1, 10, nullptr);
+    }
+};
+
+TEST_F(cuiFSegTextTest, TextEditorCommitsTypedTextOnceAndEscapeDropsIt)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    cuiFSegText* editor = Open("OLD");
+    QPointer<QWidget> popup = editor->Form();
+    EXPECT_EQ(editor->Memo()->toPlainText(), "OLD");
+    QTest::keyClicks(editor->Memo(), "AB1"); // replaces the selected text
+    EXPECT_EQ(editor->Buffer(), "AB1");
+    editor->InsertChar('%');
+    QTest::keyClick(editor->Memo(), Qt::Key_Return);
+    ASSERT_EQ(gStored.size(), 1u);
+    EXPECT_EQ(gStored[0].second, "AB1%%");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+
+    editor = Open("OLD");
+    popup = editor->Form();
+    QTest::keyClicks(editor->Memo(), "XY");
+    QTest::keyClick(editor->Memo(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+    EXPECT_EQ(gStored.size(), 1u);
+}
+
+TEST_F(cuiFSegTextTest, EndOfEditingCommitsAnOpenEditor)
+{
+    Start();
+    cuiFSegText* editor = Open("");
+    QPointer<QWidget> popup = editor->Form();
+    QTest::keyClicks(editor->Memo(), "HI");
+    gEvMan->Send(EV_EndEdit, 0, 0);
+    ASSERT_EQ(gStored.size(), 1u);
+    EXPECT_EQ(gStored[0].second, "HI");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+}
+
+} // namespace

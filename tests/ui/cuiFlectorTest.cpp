@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/cmcCellCapsule.h"
+#include "common/cmcCellObj.h"
+#include "common/cmcEeprom.h"
+#include "model/indActiveCell.h"
+#include "model/indCellHost.h"
+#include "model/indCellId.h"
+#include "model/indConv.h"
+#include "model/indConvHost.h"
+#include "tests/app/ProgramFixture.h"
+#include "ui/cuiFlector.h"
+#include "ui/cuiGrid.h"
+#include "ui/cuiSheet.h"
+
+namespace
+{
+
+// A list cell on the first enable bit of the image.
+cmcEeprom* gImage = nullptr;
+bool EnableBitCell(indCellCall& call)
+{
+    gImage = &call.Host.CurrentImage();
+    indConvEnableBit(&call.Capsule, call.Host.CurrentImage(), 0, &call.Result);
+    return true;
+}
+
+class cuiFlectorTest : public ProgramFixture
+{
+protected:
+    cmcCellObj cell;
+    QRect rect{10, 10, 60, 20};
+
+    void TearDown() override
+    {
+        indActiveCell::SetDataCellOverride(nullptr);
+        ProgramFixture::TearDown();
+    }
+
+    cmcCellCapsule Capsule(int key)
+    {
+        cmcCellCapsule c;
+        c.Sender = gMain->TreeView;
+        c.Editor = gMain->TreeView;
+        c.Cell = &cell;
+        c.Rect = &rect;
+        c.Key = key;
+        return c;
+    }
+
+    // Opens the drop-down as the list cell's Enter does.
+    QWidget* OpenList()
+    {
+        cmcCellCapsule c = Capsule(13);
+        indActiveCell dispatcher;
+        EXPECT_EQ(dispatcher.Execute(&c, 1), CELL_ActDialog);
+        QWidget* popup = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->windowFlags() & Qt::Popup) == Qt::Popup) popup = w;
+        return popup;
+    }
+};
+
+TEST_F(cuiFlectorTest, EnterOpensTheListAtTheCellWithTheValueAndAPickIsStored)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    indActiveCell::SetDataCellOverride(&EnableBitCell);
+    cell.CellId = CL_Person_OwnPrefix;
+    cell.Index = 0;
+
+    QPointer<QWidget> popup = OpenList();
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(gImage);
+    const int current = indGetEnableBit(*gImage, 0);
+    // Right below the cell, 8 pixels in from its left edge.
+    const QPoint cellAt = gMain->TreeView->viewport()->mapToGlobal(rect.topLeft());
+    EXPECT_EQ(popup->frameGeometry().top(), cellAt.y() + rect.height());
+    EXPECT_EQ(popup->frameGeometry().left(), cellAt.x() + 8);
+
+    auto* grid = popup->findChild<cuiGrid*>();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Col(), current);
+    // The other item is picked with the keyboard.
+    QTest::keyClick(grid, current ? Qt::Key_Left : Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(indGetEnableBit(*gImage, 0), 1 - current);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+}
+
+TEST_F(cuiFlectorTest, EscapeStoresNothingAndTheListFreesItself)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    indActiveCell::SetDataCellOverride(&EnableBitCell);
+    cell.CellId = CL_Person_OwnPrefix;
+
+    QPointer<QWidget> popup = OpenList();
+    ASSERT_TRUE(popup);
+    const int current = indGetEnableBit(*gImage, 0);
+    auto* grid = popup->findChild<cuiGrid*>();
+    QTest::keyClick(grid, current ? Qt::Key_Left : Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+    EXPECT_EQ(indGetEnableBit(*gImage, 0), current);
+}
+
+} // namespace

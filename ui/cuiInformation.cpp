@@ -1,0 +1,105 @@
+#include "ui/cuiInformation.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/cmcGTex.h"
+#include "ui/cuiGrid.h"
+#include "ui/cuiPopupForm.h"
+#include "ui/cuiSheet.h"
+#include "ui/cuiWindowPlace.h"
+
+namespace
+{
+
+class InfoCloseFilter : public QObject
+{
+public:
+    InfoCloseFilter(cuiInformation& owner, QObject* parent) : QObject(parent), owner(owner) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) owner.Release();
+        return false;
+    }
+
+private:
+    cuiInformation& owner;
+};
+
+} // namespace
+
+cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGTex* texts,
+                               const std::string& sheetName, cuiImageList* images)
+    : owner(owner)
+{
+    auto* popup = new cuiPopupForm(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                              Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    popup->OnDestroy = [this] { delete this; };
+    form = popup;
+    form->setWindowTitle(QString::fromUtf8(caption.c_str()));
+
+    // Raised outer and lowered inner bevel around an 8-pixel border.
+    auto* panel = new QFrame(form);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
+    auto* border = new QVBoxLayout(panel);
+    border->setContentsMargins(8, 8, 8, 8);
+    auto* inner = new QFrame(panel);
+    inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    inner->setLineWidth(2);
+    border->addWidget(inner);
+    auto* innerLayout = new QVBoxLayout(inner);
+    innerLayout->setContentsMargins(0, 0, 0, 0);
+    auto* host = new QWidget(inner);
+    innerLayout->addWidget(host);
+
+    sheet = new cuiSheet(host, nullptr, 0, -1, texts, sheetName, images);
+    sheet->Show();
+    sheet->Grid()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sheet->Grid()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * (8 + 2 + 2);
+    host->resize(sheet->GetFullWidth(), sheet->GetFullHeight());
+    const int width = sheet->GetFullWidth();
+    const int height = sheet->GetFullHeight();
+    host->setFixedSize(width, height);
+    panel->setGeometry(0, 0, width + frame, height + frame);
+
+    button = new QPushButton(
+        QString::fromUtf8(texts->GetText("GI_AppInd_Button_OkCancel", 0).c_str()), form);
+    button->setDefault(true);
+    const QSize size = button->sizeHint();
+    form->resize(panel->width(), panel->height() + 10 + size.height());
+    form->setFixedSize(form->size());
+    button->setGeometry(form->width() - 5 - size.width(), form->height() - 5 - size.height(),
+                        size.width(), size.height());
+    if (owner) cmcCenterControl(*form, *owner);
+    QObject::connect(button, &QPushButton::clicked, form, [this] { Release(); });
+    form->installEventFilter(new InfoCloseFilter(*this, form));
+
+    if (owner) owner->setEnabled(false);
+    form->setEnabled(true);
+    form->show();
+    button->setFocus();
+}
+
+cuiInformation::~cuiInformation()
+{
+    delete sheet;
+    if (owner) {
+        owner->setEnabled(true);
+        owner->activateWindow();
+        owner->setFocus();
+    }
+}
+
+void cuiInformation::Release()
+{
+    if (released) return;
+    released = true;
+    form->hide();
+    form->deleteLater();
+}
