@@ -120,6 +120,25 @@ std::string FleetUserText(datMptNum& n)
     return std::to_string(n.GetDispFN()) + std::to_string(n.GetDispUN());
 }
 
+// An ident as the number cells show it: empty, a special number, the fleet
+// and user, or the invalid mark.
+void ShowStoredNumber(cmcCellCapsule* c, datMptNum& n, int stored, int specials, int emptyZero,
+                      uint8_t* action)
+{
+    bool invalid = false;
+    if (stored == 0 && emptyZero) {
+        SetDisp(c, "");
+    } else if (specials && IsSpecial(stored)) {
+        SetDisp(c, std::to_string(stored));
+    } else if (n.IsIDValid()) {
+        SetDisp(c, FleetUserText(n));
+    } else {
+        indShowInvalid(c);
+        invalid = true;
+    }
+    FinishInvalid(c, invalid, false, action);
+}
+
 } // namespace
 
 datMptNum* indCreateMptNum(const cmcEeprom& image, int kind)
@@ -410,18 +429,7 @@ int indConvCpsNumber(cmcCellCapsule* c, const cmcEeprom& image, uint8_t* ident, 
     }
     const int stored = Word(ident);
     n->SetBy_ID(stored);
-    bool invalid = false;
-    if (stored == 0 && emptyZero) {
-        SetDisp(c, "");
-    } else if (specials && IsSpecial(stored)) {
-        SetDisp(c, std::to_string(stored));
-    } else if (n->IsIDValid()) {
-        SetDisp(c, FleetUserText(*n));
-    } else {
-        indShowInvalid(c);
-        invalid = true;
-    }
-    FinishInvalid(c, invalid, false, action);
+    ShowStoredNumber(c, *n, stored, specials, emptyZero, action);
     return changed;
 }
 
@@ -467,18 +475,7 @@ int indConvMptRangeNumber(cmcCellCapsule* c, const cmcEeprom& image, uint8_t* id
     const int shownBase = Word(fleetBase) ? Word(fleetBase) : FleetBaseOf(image, kind);
     n->SetLongUN(ReadLongFlag(lengthByte, kind, n->GetLongUN()));
     n->SetBy_FNRealID(shownBase, stored);
-    bool invalid = false;
-    if (stored == 0 && emptyZero) {
-        SetDisp(c, "");
-    } else if (specials && IsSpecial(stored)) {
-        SetDisp(c, std::to_string(stored));
-    } else if (n->IsIDValid()) {
-        SetDisp(c, FleetUserText(*n));
-    } else {
-        indShowInvalid(c);
-        invalid = true;
-    }
-    FinishInvalid(c, invalid, false, action);
+    ShowStoredNumber(c, *n, stored, specials, emptyZero, action);
     return changed;
 }
 
