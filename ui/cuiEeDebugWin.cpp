@@ -8,27 +8,8 @@
 
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
+#include "ui/cuiCloseWatch.h"
 #include "ui/cuiWindowPlace.h"
-
-namespace
-{
-
-// Hands the form's close to the window object.
-class CloseFilter : public QObject
-{
-public:
-    CloseFilter(cuiEeDebugWin& win, QObject* parent) : QObject(parent), win(win) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Close) win.FormClose();
-        return false;
-    }
-
-private:
-    cuiEeDebugWin& win;
-};
-
-} // namespace
 
 cuiEeDebugWin::cuiEeDebugWin(QWidget* owner, const std::string& caption, cmcGTex* table,
                              [[maybe_unused]] const std::string& sheetName,
@@ -81,7 +62,7 @@ cuiEeDebugWin::cuiEeDebugWin(QWidget* owner, const std::string& caption, cmcGTex
     QObject::connect(redrawButton, &QPushButton::clicked, form, [this] { RedrawClick(); });
 
     if (owner) owner->setEnabled(true);
-    form->installEventFilter(new CloseFilter(*this, form));
+    cuiOnClose(form, [this] { FormClose(); });
     QObject::connect(form, &QObject::destroyed, [this] { FormDestroy(); });
     form->show();
 }

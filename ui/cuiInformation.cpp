@@ -6,31 +6,11 @@
 #include <QVBoxLayout>
 
 #include "common/cmcGTex.h"
+#include "ui/cuiCloseWatch.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiPopupForm.h"
 #include "ui/cuiSheet.h"
 #include "ui/cuiWindowPlace.h"
-
-namespace
-{
-
-class InfoCloseFilter : public QObject
-{
-public:
-    InfoCloseFilter(cuiInformation& owner, QObject* parent) : QObject(parent), owner(owner) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close) owner.Release();
-        return false;
-    }
-
-private:
-    cuiInformation& owner;
-};
-
-} // namespace
 
 cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGTex* texts,
                                const std::string& sheetName, cuiImageList* images)
@@ -78,7 +58,7 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
                         size.width(), size.height());
     if (owner) cmcCenterControl(*form, *owner);
     QObject::connect(button, &QPushButton::clicked, form, [this] { Release(); });
-    form->installEventFilter(new InfoCloseFilter(*this, form));
+    cuiOnClose(form, [this] { Release(); });
 
     if (owner) owner->setEnabled(false);
     form->setEnabled(true);
