@@ -8,6 +8,7 @@
 
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
+#include "ui/cuiBevelPanel.h"
 #include "ui/cuiCloseWatch.h"
 #include "ui/cuiWindowPlace.h"
 
@@ -22,16 +23,7 @@ cuiEeDebugWin::cuiEeDebugWin(QWidget* owner, const std::string& caption, cmcGTex
                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     form->setWindowTitle(QString::fromUtf8(caption.c_str()));
 
-    // Raised outer and lowered inner bevel around an 8-pixel border.
-    auto* panel = new QFrame(form);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(2);
-    auto* border = new QVBoxLayout(panel);
-    border->setContentsMargins(8, 8, 8, 8);
-    auto* inner = new QFrame(panel);
-    inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    inner->setLineWidth(2);
-    border->addWidget(inner);
+    QFrame* panel = cuiBevelPanel(form, nullptr);
     // The image sheet is not built yet: the panel keeps a plain client area.
     const int clientWidth = 480;
     const int clientHeight = 240;

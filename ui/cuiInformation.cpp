@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/cmcGTex.h"
+#include "ui/cuiBevelPanel.h"
 #include "ui/cuiCloseWatch.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiPopupForm.h"
@@ -22,16 +23,8 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
     form = popup;
     form->setWindowTitle(QString::fromUtf8(caption.c_str()));
 
-    // Raised outer and lowered inner bevel around an 8-pixel border.
-    auto* panel = new QFrame(form);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(2);
-    auto* border = new QVBoxLayout(panel);
-    border->setContentsMargins(8, 8, 8, 8);
-    auto* inner = new QFrame(panel);
-    inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    inner->setLineWidth(2);
-    border->addWidget(inner);
+    QFrame* inner = nullptr;
+    QFrame* panel = cuiBevelPanel(form, &inner);
     auto* innerLayout = new QVBoxLayout(inner);
     innerLayout->setContentsMargins(0, 0, 0, 0);
     auto* host = new QWidget(inner);
