@@ -16,6 +16,7 @@
 #include "common/cmcGTex.h"
 #include "model/datChLayout.h"
 #include "model/indCellHost.h"
+#include "model/indCellMap.h"
 #include "model/indCellNames.h"
 #include "model/indConv.h"
 #include "model/indEnviron.h"
@@ -312,12 +313,8 @@ void indActiveCell::CellSwitch(indCellCall& call)
         MiscCell(call);
     } else if (gDataCellOverride && gDataCellOverride(call)) {
         return;
-    } else if (id < CL_NetId_NetworkType) {
-        IdentityCallCell(call);
-    } else if (id < CL_Set_BacklightEnable) {
-        NetworkHuntCell(call);
     } else {
-        SettingsCell(call);
+        indDataCell(call);
     }
 }
 
@@ -604,21 +601,6 @@ void indActiveCell::MiscCell(indCellCall& call)
     default:
         break;
     }
-}
-
-bool indActiveCell::IdentityCallCell(indCellCall&)
-{
-    return false;
-}
-
-bool indActiveCell::NetworkHuntCell(indCellCall&)
-{
-    return false;
-}
-
-bool indActiveCell::SettingsCell(indCellCall&)
-{
-    return false;
 }
 
 void indActiveCell::Epilogue(indCellCall& call, int notify)

@@ -69,12 +69,6 @@ private:
     void CloneInfoCell(indCellCall& call);
     void PopupItemCell(indCellCall& call);
     void MiscCell(indCellCall& call);
-
-    // The data cells, one function per area of the cell map; each answers
-    // false for a cell it does not handle (yet).
-    bool IdentityCallCell(indCellCall& call);
-    bool NetworkHuntCell(indCellCall& call);
-    bool SettingsCell(indCellCall& call);
 };
 
 // Runs the key through the dispatcher for the cell (no notification) and

@@ -12,16 +12,17 @@
 #include "common/cmcGTex.h"
 #include "common/cmcStrUtil.h"
 #include "model/indConvHost.h"
+#include "model/indPlace.h"
 #include "platform/MessageService.h"
 
 namespace
 {
 
-#if PRQX_SERIES == 2
-constexpr int32_t kEnableBitAdr = 0x0166;
-#else
-constexpr int32_t kEnableBitAdr = 0x015E;
-#endif
+// The enable-bit array, most significant bit first.
+int32_t EnableBitAdr()
+{
+    return indPlace(0x015E);
+}
 
 bool IsDigit(int k)
 {
@@ -451,12 +452,12 @@ int indConvListByte(cmcCellCapsule* c, uint8_t* value, const std::string& list, 
 
 int indGetEnableBit(const cmcEeprom& image, int n)
 {
-    return image.GetByte(kEnableBitAdr + n / 8) & (0x80 >> (n % 8)) ? 1 : 0;
+    return image.GetByte(EnableBitAdr() + n / 8) & (0x80 >> (n % 8)) ? 1 : 0;
 }
 
 void indSetEnableBit(cmcEeprom& image, int n, int on)
 {
-    const int32_t adr = kEnableBitAdr + n / 8;
+    const int32_t adr = EnableBitAdr() + n / 8;
     const uint8_t mask = static_cast<uint8_t>(0x80 >> (n % 8));
     const uint8_t b = image.GetByte(adr);
     image.SetByte(adr, on ? b | mask : b & ~mask);

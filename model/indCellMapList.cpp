@@ -1,0 +1,6 @@
+#include "model/indCellMap.h"
+
+bool indListCell(indCellCall&)
+{
+    return false;
+}

@@ -1,0 +1,6 @@
+#include "model/indCellMap.h"
+
+bool indNumberingCell(indCellCall&)
+{
+    return false;
+}
