@@ -92,6 +92,7 @@ void indEnviron::SetDefaults()
     UserName.clear();
     CompanyName.clear();
     SerialNumber.clear();
+    Defaulted = 1;
 }
 
 std::unique_ptr<QSettings> indEnviron::OpenSettings(bool system) const

@@ -60,6 +60,7 @@ public:
     int32_t SplitterV = 200;                          // tree panel width
     uint8_t ModelType = 1;                            // 0 MPT, 1 CPS, 2 FWD
     std::string UserName, CompanyName, SerialNumber;  // owner information, About box only
+    int32_t Defaulted = 0; // 1 when this run started from the defaults (first start)
 
 private:
     std::unique_ptr<QSettings> OpenSettings(bool system) const;

@@ -43,8 +43,7 @@ public:
     {
         return gMain->CurrentSheet && gMain->CurrentSheet->IsPrintable() ? 1 : 0;
     }
-    // Printing is not in the frame yet.
-    void Print(int) override {}
+    void Print(int allSheets) override { gMain->Print(allSheets); }
     void CloseMainForm() override
     {
         if (gMain->Form()) gMain->Form()->close();

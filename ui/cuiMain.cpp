@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPrinter>
 #include <QSplitter>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -34,6 +37,7 @@
 #include "ui/cuiPopups.h"
 #include "platform/MessageService.h"
 #include "ui/cuiDebugWin.h"
+#include "ui/cuiEeDebugWin.h"
 #include "ui/cuiFileDialog.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
@@ -236,7 +240,9 @@ void cuiMain::CreateUI(QMainWindow* form, cuiImageList* treeImages, cuiImageList
 
     BuildTree();
 
-    const int treeWidth = gEnviron->SplitterV > 8 ? gEnviron->SplitterV : 8;
+    int treeWidth = gEnviron->SplitterV > 8 ? gEnviron->SplitterV : 8;
+    // On first start the tree panel shows its captions whole.
+    if (gEnviron->Defaulted && TreeView) treeWidth = std::max(treeWidth, TreeWidthForCaptions());
     SplitterWidget->setSizes({treeWidth, std::max(form->width() - treeWidth - 3, 1)});
 
     StatusBarWidget = new cuiStatusBar(form);
@@ -264,6 +270,25 @@ void cuiMain::CreateUI(QMainWindow* form, cuiImageList* treeImages, cuiImageList
 
     Task->Run(50);
     form->show();
+}
+
+int cuiMain::TreeWidthForCaptions() const
+{
+    // Every node counts, collapsed or not: the user opens them later.
+    const QFontMetrics fm(TreeView->font());
+    const int decoration = TreeView->rootIsDecorated() ? 1 : 0;
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it) {
+        int depth = 0;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        const int icon = (*it)->icon(0).isNull() ? 0 : TreeView->iconSize().width() + 6;
+        widest = std::max(widest, TreeView->indentation() * (depth + decoration) + icon +
+                                      fm.horizontalAdvance((*it)->text(0)) + 12);
+    }
+    const QMargins margins = TreePanelWidget->layout()->contentsMargins();
+    return widest + 2 * TreeView->frameWidth() + TreeView->verticalScrollBar()->sizeHint().width() +
+           margins.left() + margins.right() + 2 * 2;
 }
 
 void cuiMain::BuildTree()
@@ -363,15 +388,17 @@ void cuiMain::DrawStatusPanel(cuiStatusBar&, QPainter& painter, int panel, const
 
 void cuiMain::SetDefaultFolder()
 {
-    if (!gEnviron->CurrentDirectory.empty()) {
-        DataFolder = gEnviron->CurrentDirectory;
-        return;
-    }
-    DataFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-    if (DataFolder.empty()) {
+    // A folder that is gone would make the file dialogs fall back to the
+    // process's folder, which is the program's own beside the initial images.
+    auto exists = [](const std::string& folder) {
         std::error_code ec;
-        DataFolder = std::filesystem::current_path(ec).string();
-    }
+        return !folder.empty() && std::filesystem::is_directory(folder, ec);
+    };
+    DataFolder = gEnviron->CurrentDirectory;
+    if (exists(DataFolder)) return;
+    DataFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    if (exists(DataFolder)) return;
+    DataFolder = QDir::homePath().toStdString();
 }
 
 void cuiMain::UpdateTitle()
@@ -638,6 +665,7 @@ void cuiMain::TimerTick()
         CheckData(nullptr, nullptr);
         gEvMan->Post(EV_EeDebugRedraw, 0, 0);
     }
+    if (PrintActive) PrintQueueStep();
 }
 
 void cuiMain::OnEvent(const dst_EvMan_Event& event)
@@ -658,6 +686,11 @@ void cuiMain::OnEvent(const dst_EvMan_Event& event)
         break;
     case EV_FreeDebugWin:
         if (MainForm) new cuiDebugWin(MainForm); // lives as long as its window
+        break;
+    case EV_EeDebugWin:
+        if (MainForm) // lives as long as its window
+            new cuiEeDebugWin(MainForm, gGTex->GetText("GI_Sys_AppTitle", 0), gGTex,
+                              "GI_Sheet_EeDebugWin", TreeImages);
         break;
     case EV_DebugCompare:
         DebugCompare();

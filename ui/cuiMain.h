@@ -37,6 +37,10 @@ class cuiTree;
 class indCloneMan;
 class QDialog;
 class QLineEdit;
+class QPrinter;
+class QPainter;
+class QLabel;
+class QPushButton;
 struct dst_CDrv_Result;
 struct dst_EvMan_Event;
 
@@ -128,6 +132,30 @@ public:
     // 0 when the file was written, 1 when cancelled or writing failed.
     int FileSaveAs();
     int SaveFile(const std::string& path);
+
+    // Printing (cuiMainPrint.cpp): one sheet or every tree node's sheet, one
+    // sheet per tick of the frame task, each shrunk to fit one page.
+    void Print(int printAll);
+    void PrintCancelClick();
+    // One step of the print queue; the frame task calls it while printing.
+    void PrintQueueStep();
+    int PrintSheet(QPrinter& printer, const std::string& spec, const QRect& pageBody);
+    QRect PrintCells(QPrinter& printer, cuiSheet& sheet, const QRect& area, int firstCol,
+                     int firstRow, int colCount, int rowCount, bool measureOnly);
+    QRect PrintFrame(QPrinter& printer, cuiSheet& sheet, const QRect& pageBody, bool measureOnly);
+    void PrintPageSplit(cuiSheet& sheet, const QRect& area, std::vector<int>& colBlocks,
+                        std::vector<int>& rowBlocks);
+    // The page inside margins (left, top, right, bottom in mm) at a resolution.
+    static QRect PageBody(const QSize& page, int dpi, const int marginsMm[4]);
+    bool IsPrinting() const { return PrintActive != 0; }
+    QWidget* PrintingBox() const;
+    // Printer choice, replaceable so tests print to a PDF file: whether the
+    // system has a printer, and the set-up dialog (false when cancelled).
+    struct PrintSetup {
+        bool (*HasPrinter)() = nullptr;
+        bool (*Choose)(QPrinter& printer, QWidget* owner) = nullptr;
+    };
+    static PrintSetup SetPrintSetup(const PrintSetup& setup);
 
     // About box and debug compare (cuiAbout.cpp).
     void ShowAbout();
@@ -239,15 +267,27 @@ protected:
     QPointer<QObject> FormEvents;
     QPointer<QObject> StatusBarGuard;
     QPointer<QObject> AboutBox; // the last About box created
+    QPointer<QObject> PrintBox; // the printing box while a job runs
 
 private:
     void DeleteTree();
+    int TreeWidthForCaptions() const;
 
     std::string ProgramShortName;
     std::unique_ptr<indCloneMan> CloneManager;
     cmcTick* DelayedCheck = nullptr;
     std::list<dst_SheetHistory> SheetHistory;
     cmcTask* Task = nullptr;
+
+    // Printing state.
+    int32_t PageStarted = 0;
+    int32_t CancelRequested = 0;
+    int32_t PrintActive = 0;
+    QRect PageBodyRect;
+    int32_t SheetIndex = 0;
+    std::unique_ptr<QPrinter> Printer;
+    std::unique_ptr<QPainter> PrintPainter; // open from the first sheet to the end
+    int32_t PrintAll = 0;
 };
 
 // Memory map size that the start-up self check asks of the image.

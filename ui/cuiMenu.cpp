@@ -102,7 +102,11 @@ QAction* cuiMenu::AddItem(QAction* parent, const std::string& cellItem, cuiMenu*
 
     QWidget* ownerWidget = clickTarget && clickTarget->Root() ? clickTarget->Root() : rootWidget;
     auto* item = new QAction(Utf8(cell->GetDispText()), ownerWidget);
-    if (cell->GetDispText() == "-") item->setSeparator(true);
+    if (cell->GetDispText() == "-") {
+        // A separator's text would be drawn beside its line.
+        item->setText(QString());
+        item->setSeparator(true);
+    }
     if (!cell->RefText.empty()) item->setShortcut(QKeySequence::fromString(Utf8(cell->RefText)));
     item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(cell.get())));
     cells.push_back(std::move(cell));

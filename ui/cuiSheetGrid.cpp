@@ -825,10 +825,12 @@ void cuiSheet::GridDrawCell(QPainter& painter, int col, int row, const QRect& ar
     if (!printing || back != QColor(Qt::white)) painter.fillRect(rect, back);
     if (cell->Attr & CELL_BottomLine) {
         const bool light = cell->Color == kClWindow || cell->Color == kClWhite;
-        painter.setPen(printing ? QColor(Qt::black)
-                       : light  ? QColor(0x80, 0x80, 0x80)
-                                : QColor(Qt::white));
-        painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+        const QColor color = printing ? QColor(Qt::black)
+                             : light  ? QColor(0x80, 0x80, 0x80)
+                                      : QColor(Qt::white);
+        // One screen pixel; on paper a printer pixel would hardly show.
+        const int width = printing ? PrintScale : 1;
+        painter.fillRect(rect.left(), rect.bottom() + 1 - width, rect.width(), width, color);
     }
 
     QFont font;

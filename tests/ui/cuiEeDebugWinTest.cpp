@@ -8,7 +8,12 @@
 #include "app/ProgramFixture.h"
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
+#include "common/cmcCellCapsule.h"
+#include "common/cmcCellObj.h"
+#include "model/indCellId.h"
 #include "ui/cuiEeDebugWin.h"
+#include "ui/cuiGrid.h"
+#include "ui/cuiSheet.h"
 
 namespace
 {
@@ -88,7 +93,7 @@ TEST_F(cuiEeDebugWinTest, CloseDeletesTheWindowAndEndsItsListening)
     gEvMan->Dispatch(); // frees registrations removed earlier
     const size_t before = gEvMan->Registrations();
     cuiEeDebugWin* win = Open();
-    EXPECT_EQ(gEvMan->Registrations(), before + 1);
+    EXPECT_EQ(gEvMan->Registrations(), before + 2) << "the window and its sheet";
     QPointer<QWidget> w = win->Form();
     QTest::mouseClick(win->CloseButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -99,6 +104,125 @@ TEST_F(cuiEeDebugWinTest, CloseDeletesTheWindowAndEndsItsListening)
 
     // A window still open when the program ends goes with the main form.
     Open();
+}
+
+// What a cell of the window's sheet shows, and whether it carries the mark.
+struct Shown {
+    std::string text;
+    bool marked;
+};
+
+Shown CellAt(cuiEeDebugWin& win, int col, int row)
+{
+    cmcCellCapsule capsule;
+    capsule.Cell = win.Sheet()->GetCell(col, row);
+    cuiEeDebugWin::AnswerCell(capsule, gMain->Image, gMain->Snapshot);
+    return {capsule.DispText, (capsule.Flags & CELL_Warning) != 0};
+}
+
+Shown ByteAt(cuiEeDebugWin& win, int32_t address)
+{
+    int32_t col = 0, row = 0;
+    cuiEeDebugWin::CellOfAddress(address, &col, &row);
+    EXPECT_EQ(win.Sheet()->GetCell(col, row)->CellId, Flex0);
+    EXPECT_EQ(win.Sheet()->GetCell(col, row)->Index, address);
+    return CellAt(win, col, row);
+}
+
+TEST_F(cuiEeDebugWinTest, ItsEventOpensTheWindowOverTheMainForm)
+{
+    Start();
+    auto windows = [this] {
+        int n = 0;
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if (w->isWindow() && w->isVisible() && w->findChild<cuiGrid*>()) ++n;
+        return n;
+    };
+    EXPECT_EQ(windows(), 0);
+    gEvMan->Send(EV_EeDebugWin, 0, 0);
+    EXPECT_EQ(windows(), 1);
+}
+
+TEST_F(cuiEeDebugWinTest, ShowsTheWholeImageSixteenBytesARowWithAddressHeadings)
+{
+    Start();
+    cuiEeDebugWin* win = Open();
+    cuiSheet* sheet = win->Sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->ColCount(), 3 + 2 * 16);
+    EXPECT_EQ(sheet->RowCount(), 3 + gMain->Image.GetSize() / 16);
+    EXPECT_EQ(sheet->FixedRowCount(), 3);
+    EXPECT_EQ(sheet->FixedColCount(), 3);
+    EXPECT_FALSE(sheet->IsPrintable());
+    EXPECT_EQ(sheet->Grid()->Col(), 3) << "the cursor starts on address 0";
+    EXPECT_EQ(sheet->Grid()->Row(), 3);
+
+    const int32_t last = gMain->Image.GetSize() - 1;
+    gMain->Image.SetByte(0x0123, 0xA5);
+    gMain->Snapshot.Assign(gMain->Image);
+    for (int32_t a : {0, 0x000F, 0x0010, 0x0123, last}) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", gMain->Image.GetByte(a));
+        const Shown shown = ByteAt(*win, a);
+        EXPECT_EQ(shown.text, hex) << std::hex << a;
+        EXPECT_FALSE(shown.marked) << std::hex << a;
+        // The row heading shows the row's first address.
+        int32_t col = 0, row = 0;
+        cuiEeDebugWin::CellOfAddress(a, &col, &row);
+        char heading[8];
+        std::snprintf(heading, sizeof heading, "%04X", a & ~0xF);
+        EXPECT_EQ(CellAt(*win, 0, row).text, heading) << std::hex << a;
+    }
+    EXPECT_EQ(ByteAt(*win, 0x0123).text, "A5");
+    EXPECT_EQ(CellAt(*win, 3, 0).text, "+0");
+    EXPECT_EQ(CellAt(*win, 33, 0).text, "+F");
+    win->Form()->close();
+}
+
+TEST_F(cuiEeDebugWinTest, FollowsTheImageMarksChangedBytesAndGoesToAnAddress)
+{
+    Start();
+    cuiEeDebugWin* win = Open();
+    gMain->Snapshot.Assign(gMain->Image);
+    const int32_t a = 0x0B18;
+    const uint8_t was = gMain->Image.GetByte(a);
+    // A cell's converter changes the byte; the frame's delayed check follows.
+    gMain->Image.SetByte(a, static_cast<uint8_t>(was ^ 0xFF));
+    gMain->RequestWarningCheck();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            gEvMan->Dispatch();
+            return ByteAt(*win, a).marked;
+        },
+        2000));
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<uint8_t>(was ^ 0xFF));
+    EXPECT_EQ(ByteAt(*win, a).text, hex);
+    EXPECT_FALSE(ByteAt(*win, a + 1).marked);
+
+    gEvMan->Send(EV_EeDebugGoto, 0, a);
+    cuiGrid* grid = win->Sheet()->Grid();
+    int32_t col = 0, row = 0;
+    cuiEeDebugWin::CellOfAddress(a, &col, &row);
+    EXPECT_EQ(grid->Col(), col);
+    EXPECT_EQ(grid->Row(), row);
+    EXPECT_GE(row, grid->TopRow());
+    EXPECT_LE(row, grid->LastVisibleRow()) << "scrolled into view";
+    // An address outside the image leaves the cursor where it is.
+    gEvMan->Send(EV_EeDebugGoto, 0, gMain->Image.GetSize());
+    gEvMan->Send(EV_EeDebugGoto, 0, -1);
+    EXPECT_EQ(grid->Row(), row);
+
+    // A picture of the window for a look by eye.
+    QTest::qWait(50);
+    const QString shot = QString("%1/memory-image-window-s%2.png")
+                             .arg(QCoreApplication::applicationDirPath())
+                             .arg(PRQX_SERIES);
+    EXPECT_TRUE(win->Form()->grab().save(shot));
+
+    QTest::mouseClick(win->SetCompButton(), Qt::LeftButton);
+    EXPECT_FALSE(ByteAt(*win, a).marked) << "the snapshot now holds the change";
+    win->Form()->close();
 }
 
 TEST(cuiEeDebugWin, AnImageByteLiesSixteenToARowTwoColumnsEach)
