@@ -163,7 +163,10 @@ void indEnviron::LoadOwner()
 
 void indEnviron::Load()
 {
-    if (!LoadUser()) SetDefaults();
+    if (!LoadUser())
+        SetDefaults();
+    else
+        Defaulted = 0;
     LoadOwner();
 }
 

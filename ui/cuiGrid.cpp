@@ -299,6 +299,13 @@ void cuiGrid::paintEvent(QPaintEvent* event)
 
 void cuiGrid::keyPressEvent(QKeyEvent* event)
 {
+    // Alt, Ctrl and Meta combinations belong to the window's menus and
+    // short-cuts: not a key for the cell and never typed text.
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier) &&
+        !(event->key() >= Qt::Key_Left && event->key() <= Qt::Key_PageDown)) {
+        event->ignore();
+        return;
+    }
     if (OnKeyDown && OnKeyDown(event)) return;
     const QString text = event->text();
     if (!text.isEmpty() && OnKeyPress) {
@@ -404,7 +411,11 @@ void cuiGrid::focusInEvent(QFocusEvent* event)
 
 void cuiGrid::focusOutEvent(QFocusEvent* event)
 {
-    if (OnKillFocus && event->reason() != Qt::PopupFocusReason) OnKillFocus();
+    // The menu bar takes the focus while its menus are used from the
+    // keyboard; the sheet's Edit items must stay for them.
+    if (OnKillFocus && event->reason() != Qt::PopupFocusReason &&
+        event->reason() != Qt::MenuBarFocusReason)
+        OnKillFocus();
     QAbstractScrollArea::focusOutEvent(event);
     selecting = false;
     scrollTimer->stop();

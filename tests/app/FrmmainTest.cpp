@@ -4,8 +4,11 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QMenu>
 #include <QSplitter>
+#include <QTest>
 #include <QThread>
+#include <QTreeWidget>
 
 #include "app/ProgramFixture.h"
 #include "common/cmcEvMan.h"
@@ -147,6 +150,76 @@ TEST_F(TForm1Test, ScreenshotOfTheMainWindow)
     const QString file =
         QCoreApplication::applicationDirPath() + "/" + kProgram + "-main-window.png";
     EXPECT_TRUE(shot.save(file));
+}
+
+TEST_F(TForm1Test, FirstStartShowsEveryTreeCaptionWholeAndNoStrayMenuText)
+{
+    Start(); // no stored settings: the default size
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QTreeWidget* tree = gMain->TreeView;
+    ASSERT_NE(tree, nullptr);
+    tree->expandAll();
+    QApplication::processEvents();
+    const QFontMetrics fm(tree->font());
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it, ++nodes) {
+        const QRect cell = tree->visualItemRect(*it);
+        const int icon = (*it)->icon(0).isNull() ? 0 : tree->iconSize().width();
+        EXPECT_LE(cell.left() + icon + fm.horizontalAdvance((*it)->text(0)),
+                  tree->viewport()->width())
+            << (*it)->text(0).toStdString();
+    }
+    EXPECT_GT(nodes, 10);
+    for (QAction* top : form->menuBar()->actions()) {
+        if (!top->menu()) continue;
+        for (QAction* a : top->menu()->actions()) {
+            if (a->isSeparator()) {
+                EXPECT_TRUE(a->text().isEmpty());
+            }
+        }
+    }
+    const QString file =
+        QCoreApplication::applicationDirPath() + "/" + kProgram + "-first-start.png";
+    EXPECT_TRUE(form->grab().save(file));
+
+    // The settings this run leaves keep the width the user saw.
+    const int width = gMain->TreePanel()->width();
+    Stop();
+    QSettings s(SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Window Position/SplitterV").toInt(), width);
+}
+
+TEST_F(TForm1Test, StoredTreeWidthIsKeptAfterTheFirstStart)
+{
+    StoreBounds(0, 0, 800, 560, 60);
+    Start();
+    EXPECT_EQ(gMain->TreePanel()->width(), 60) << "the user's narrow tree stays narrow";
+}
+
+TEST_F(TForm1Test, StatusTextReachesTheStatusBar)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    cuiStatusBar* bar = gMain->StatusBar();
+    gEvMan->SendText(EV_StatusText, 0x000000, 0xFFFFFF, "Rows pasted");
+    EXPECT_EQ(gMain->StatusText, "Rows pasted");
+    EXPECT_GE(bar->PanelWidth(0), 100);
+    // The text is drawn: panel 0 shows dark pixels on its white background.
+    const QImage shot = bar->grab().toImage();
+    const QRect panel = bar->PanelRect(0);
+    int dark = 0;
+    for (int y = panel.top() + 1; y <= panel.bottom(); ++y)
+        for (int x = panel.left(); x < std::min(panel.right(), panel.left() + 200); ++x)
+            if (qGray(shot.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 10);
+}
+
+TEST_F(TForm1Test, TheApplicationTitleIsTheProgramsTitle)
+{
+    Start();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(),
+              gGTex->GetText("GI_Sys_AppTitle", 0));
+    EXPECT_TRUE(form->windowTitle().endsWith(QGuiApplication::applicationDisplayName()));
 }
 
 // The real program, started from its build folder with settings and lock in

@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -12,7 +14,9 @@
 #include "common/cmcCellObj.h"
 #include "common/cmcEvMan.h"
 #include "model/indCellId.h"
+#include "ui/cuiGrid.h"
 #include "ui/cuiMenu.h"
+#include "ui/cuiSheet.h"
 #include "ui/cuiToolBar.h"
 
 namespace
@@ -153,6 +157,46 @@ TEST_F(cuiMainMenusTest, RecentFileItemShowsAndOpensItsFile)
     EXPECT_FALSE(MenuItem(CL_Menu_File_Recent, 1)->isVisible());
     first->trigger();
     EXPECT_EQ(gMain->FileName, path);
+}
+
+TEST_F(cuiMainMenusTest, AltAndALetterInASheetOpensTheMenuTheFirstTime)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    gMain->OpenSheet("[St_Common]GI_Sheet_Person");
+    cuiGrid* grid = gMain->CurrentSheet->Grid();
+    form->activateWindow();
+    grid->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 1000));
+    const int col = grid->Col();
+    const int row = grid->Row();
+
+    QTest::keyClick(grid, Qt::Key_F, Qt::AltModifier);
+    QTest::qWait(100);
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr) << "the File menu is open";
+    EXPECT_EQ(form->menuBar()->activeAction()->text(), "&File");
+    EXPECT_EQ(grid->Col(), col) << "the key did not reach the cell";
+    EXPECT_EQ(grid->Row(), row);
+    EXPECT_TRUE(grid->isEnabled());
+    open->close();
+}
+
+TEST_F(cuiMainMenusTest, SeparatorsCarryNoText)
+{
+    Start();
+    int separators = 0;
+    std::function<void(QAction*)> walk = [&](QAction* from) {
+        for (QAction* a : gMain->MainMenu->SubItems(from)) {
+            if (a->isSeparator()) {
+                ++separators;
+                EXPECT_TRUE(a->text().isEmpty()) << a->text().toStdString();
+            }
+            walk(a);
+        }
+    };
+    walk(nullptr);
+    EXPECT_GT(separators, 3);
 }
 
 } // namespace
