@@ -456,6 +456,17 @@ WHAT = {
 
 FALLBACK = "Sets the {label} of the radio."
 
+# What a key does, by the function's name in the key lists.
+KEY_TEXT = {
+    "Not used": "The key does nothing.",
+    "Emergency": "The key raises an emergency call.",
+    "Scan": "The key starts and stops scanning.",
+    "Monitor": "The key opens the squelch, so that the user hears the channel.",
+    "Status": "The key sends the selected status message.",
+    "Channel up": "The key steps to the next or the previous channel.",
+    "Channel down": "The key steps to the next or the previous channel.",
+}
+
 
 def what(cell, label):
     if cell in WHAT:
@@ -728,8 +739,9 @@ def build(series):
             continue
         seen.add(topic)
         names = [k for k, t in key_topics if t == topic]
-        out.append('<dt id="context-%s">%s</dt><dd>The key works as %s.</dd>'
-                   % (contexts[topic], e(" / ".join(names)), e(" or ".join(names).lower())))
+        text = KEY_TEXT.get(names[0], "The key gives the \u201c%s\u201d function." % names[0])
+        out.append('<dt id="context-%s">%s</dt><dd>%s</dd>'
+                   % (contexts[topic], e(" / ".join(names)), e(text)))
     out += ['</dl>', '<p><a href="#top">Top</a></p>', '</body>', '</html>', '']
     with open(os.path.join(os.path.dirname(ovl_path), help_file), "w", encoding="utf-8") as f:
         f.write("\n".join(out))

@@ -72,10 +72,11 @@ cuiEeDebugWin::cuiEeDebugWin(QWidget* owner, const std::string& caption, cmcGTex
     int rows = 0;
     for (int r = 0; r < grid->RowCount(); ++r)
         rows += grid->RowHeight(r);
-    const int chrome = 2 * grid->frameWidth() + 2 * static_cast<QFrame*>(sheet->GridPanel())->frameWidth();
+    const int chrome =
+        2 * grid->frameWidth() + 2 * static_cast<QFrame*>(sheet->GridPanel())->frameWidth();
     const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    const QScreen* screen = owner && owner->screen() ? owner->screen()
-                                                     : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     const int halfScreen = screen ? screen->availableGeometry().height() / 2 : 400;
     const int frame = 2 * (8 + 2 + 2);
     const int width = columns + scrollBar + chrome;

@@ -299,9 +299,9 @@ void cuiGrid::paintEvent(QPaintEvent* event)
 
 void cuiGrid::keyPressEvent(QKeyEvent* event)
 {
-    // Alt, Ctrl and Meta combinations belong to the window's menus and
-    // short-cuts: not a key for the cell and never typed text.
-    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier) &&
+    // Alt and Meta combinations belong to the window's menus: not a key for
+    // the cell and never typed text.
+    if (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier) &&
         !(event->key() >= Qt::Key_Left && event->key() <= Qt::Key_PageDown)) {
         event->ignore();
         return;

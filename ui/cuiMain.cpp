@@ -9,8 +9,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
-#include <QSplitter>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>

@@ -127,8 +127,7 @@ void cuiMain::Print(int printAll)
     const int height = 3 * (label->height() + button->height());
     box->setFixedSize(width, height);
     label->move((width - label->width()) / 2, 2 * label->height());
-    button->move((width - button->width()) / 2,
-                 height - static_cast<int>(1.5 * button->height()));
+    button->move((width - button->width()) / 2, height - static_cast<int>(1.5 * button->height()));
     cmcCenterControl(*box, *MainForm);
     box->show();
     button->setFocus();
@@ -198,8 +197,8 @@ void cuiMain::PrintQueueStep()
     // A job that could not start would otherwise end without a word.
     if (failed)
         plat::ShowMessage({gGTex->GetText("GI_Sys_AppTitle", 0),
-                           cmcGTexJoinLines(*gGTex, "GI_Sys_Printer_Failed"),
-                           plat::MsgIcon::Error, plat::MsgButtons::Ok});
+                           cmcGTexJoinLines(*gGTex, "GI_Sys_Printer_Failed"), plat::MsgIcon::Error,
+                           plat::MsgButtons::Ok});
 }
 
 int cuiMain::PrintSheet(QPrinter& printer, const std::string& spec, const QRect& pageBody)
@@ -231,7 +230,8 @@ int cuiMain::PrintSheet(QPrinter& printer, const std::string& spec, const QRect&
             for (int pass = 0; pass < 3; ++pass) {
                 if (!sheet) build();
                 if (!sheet->IsPrintable() || CancelRequested) break;
-                QRect used = PrintCells(printer, *sheet, area, firstCol, firstRow, cols, rows, true);
+                QRect used =
+                    PrintCells(printer, *sheet, area, firstCol, firstRow, cols, rows, true);
                 const int right = std::max(RightOf(used), used.x() + 1);
                 const int bottom = std::max(BottomOf(used), used.y() + 1);
                 if (right <= RightOf(area) && bottom <= BottomOf(area)) break;
@@ -260,8 +260,8 @@ int cuiMain::PrintSheet(QPrinter& printer, const std::string& spec, const QRect&
     return pages;
 }
 
-QRect cuiMain::PrintCells(QPrinter&, cuiSheet& sheet, const QRect& area, int firstCol,
-                          int firstRow, int colCount, int rowCount, bool measureOnly)
+QRect cuiMain::PrintCells(QPrinter&, cuiSheet& sheet, const QRect& area, int firstCol, int firstRow,
+                          int colCount, int rowCount, bool measureOnly)
 {
     const cuiGrid* grid = sheet.Grid();
     const int left = area.x();

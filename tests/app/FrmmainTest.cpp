@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
-#include <QMenu>
 #include <QSplitter>
 #include <QTest>
 #include <QThread>

@@ -39,10 +39,7 @@ protected:
         }
     }
 
-    bool HasContext(int context) const
-    {
-        return ids.count(QString("context-%1").arg(context)) > 0;
-    }
+    bool HasContext(int context) const { return ids.count(QString("context-%1").arg(context)) > 0; }
 
     // Reference texts of every tree node that names a sheet, whatever the
     // model type or the maker mode.

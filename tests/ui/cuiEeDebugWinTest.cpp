@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "app/ProgramFixture.h"
-#include "common/cmcEvMan.h"
-#include "common/cmcGTex.h"
 #include "common/cmcCellCapsule.h"
 #include "common/cmcCellObj.h"
+#include "common/cmcEvMan.h"
+#include "common/cmcGTex.h"
 #include "model/indCellId.h"
 #include "ui/cuiEeDebugWin.h"
 #include "ui/cuiGrid.h"

@@ -347,4 +347,33 @@ TEST_F(cuiMainFileTest, RecentListHoldsTheLastFilesOpenedOrSavedNewestFirst)
     EXPECT_EQ(gEnviron->Recent->GetPath(2), b);
 }
 
+TEST_F(cuiMainFileTest, DialogsProposeAFolderThatExistsNeverTheProgramsOwn)
+{
+    struct Case {
+        std::string stored;
+        bool kept;
+    };
+    const std::string gone = tmp.Path("moved away");
+    for (const Case& c : {Case{tmp.Path(""), true}, Case{gone, false}, Case{"", false}}) {
+        Store([&](indEnviron& e) {
+            e.SetDefaults();
+            e.CurrentDirectory = c.stored;
+        });
+        Start();
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::is_directory(gMain->DataFolder, ec)) << gMain->DataFolder;
+        if (c.kept)
+            EXPECT_EQ(gMain->DataFolder, c.stored);
+        else
+            EXPECT_NE(std::filesystem::path(gMain->DataFolder),
+                      std::filesystem::path(cuiMain::ProgramFolder()).parent_path())
+                << "the program's folder, beside the initial images";
+        dialogAnswers.push_back(std::nullopt);
+        gMain->FileSaveAs();
+        ASSERT_FALSE(dialogs.empty());
+        EXPECT_EQ(dialogs.back().folder, gMain->DataFolder);
+        Stop();
+    }
+}
+
 } // namespace

@@ -100,7 +100,7 @@ protected:
     QString PageText(int page)
     {
         return RunTool("pdftotext", {"-layout", "-f", QString::number(page), "-l",
-                                 QString::number(page), gPdfPath, "-"});
+                                     QString::number(page), gPdfPath, "-"});
     }
 
     static QString Text(const char* key, int line = 0)
@@ -171,7 +171,8 @@ TEST_F(cuiMainPrintTest, CurrentSheetWiderThanThePageIsShrunkOntoOnePageWithHead
     // No word lies outside the body (A5 is 419.5 x 595.3 pt; 15 mm margins), and
     // the table's 9-point text came out smaller.
     const QString boxes = RunTool("pdftotext", {"-bbox", gPdfPath, "-"});
-    const QRegularExpression word("yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<");
+    const QRegularExpression word(
+        "yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<");
     int words = 0;
     double narrowHeight = 0;
     for (auto it = word.globalMatch(boxes); it.hasNext();) {
