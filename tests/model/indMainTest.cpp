@@ -79,7 +79,9 @@ TEST_F(indMainHelpTest, ShippedHelpOverlayMapsCellsToContexts)
     EXPECT_GT(indMain::HelpContextOf("CL_Person_OwnPrefix", false), 0);
     EXPECT_EQ(indMain::HelpContextOf("CL_Person_OwnPrefix", false),
               indMain::HelpContextOf("CL_Person_OwnNumber_Mpt", false));
-    EXPECT_EQ(indMain::HelpContextOf("CL_Maker_Attack", false), 0);
+    // Every setting has help now; a menu cell still has none.
+    EXPECT_GT(indMain::HelpContextOf("CL_Maker_Attack", false), 0);
+    EXPECT_EQ(indMain::HelpContextOf("CL_Menu_File_New", false), 0);
 }
 
 } // namespace
