@@ -548,15 +548,16 @@ void indPlainScrambler(indCellCall& call, const indPlainRow& row, bool typeHighB
     // The codes of scrambler rows 1..5 follow the byte in front of them.
     const int32_t codes = indPlace(0x0B7D);
     const int32_t adr = indPlainAdr(call, row);
+    indPlainRow selection = row;
+    selection.conv = PC_List;
     if (typeHighBit && (image.GetByte(codes) & 0x80)) {
         // This type knows only off and on.
         if (image.GetByte(adr) >= 2) image.SetByte(adr, 1);
-        indPlainRow onOff = row;
-        onOff.list = "GI_Sheet_Sel_Misc_OnOff";
-        indPlainConvert(call, onOff);
+        selection.list = "GI_Sheet_Sel_Misc_OnOff";
+        indPlainConvert(call, selection);
         return;
     }
-    indPlainConvert(call, row);
+    indPlainConvert(call, selection);
     const int v = image.GetByte(adr);
     // A selection beyond the five rows names no code at all.
     if (v != 0 && (v > 5 || image.GetByte(codes + v) == 0)) call.Capsule.Flags |= CELL_Error;

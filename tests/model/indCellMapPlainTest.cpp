@@ -1,0 +1,428 @@
+// The plain setting cells through the dispatcher, as a sheet hands them
+// over, on the shipped overlay of this series. Expected places are those of
+// the radio's memory layout, written out per series.
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/cmcCellCapsule.h"
+#include "common/cmcCellObj.h"
+#include "common/cmcEeprom.h"
+#include "common/cmcFCache.h"
+#include "common/cmcHelpGTex.h"
+#include "model/CellHostFixture.h"
+#include "model/ConvFixture.h"
+#include "model/indActiveCell.h"
+#include "model/indCellId.h"
+#include "model/indCellMapPlain.h"
+#include "model/indCellNames.h"
+#include "model/indConvHost.h"
+#include "model/indEnviron.h"
+#include "model/indMain.h"
+
+namespace
+{
+
+constexpr bool kSecond = PRQX_SERIES == 2;
+
+// A value of the image: bytes big-endian bytes at adr, or bits shift.. of them.
+struct Place {
+    int32_t adr;
+    int bytes = 1;
+    int shift = 0;
+    int bits = 0; // 0: the whole number
+};
+
+uint32_t Mask(const Place& p)
+{
+    const uint32_t all = p.bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * p.bytes)) - 1;
+    return p.bits ? ((1u << p.bits) - 1) << p.shift : all;
+}
+
+class indCellMapPlainTest : public CellHostFixture
+{
+protected:
+    std::unique_ptr<ShippedOverlay> overlay;
+    indConvHost savedConvHost;
+    cmcFCache cache;
+    QObject editor;
+    std::unique_ptr<cmcCellObj> cell;
+    std::unique_ptr<cmcCellObj> picked;
+    cmcCellCapsule parent;
+
+    void SetUp() override
+    {
+        CellHostFixture::SetUp();
+        overlay = std::make_unique<ShippedOverlay>();
+        savedConvHost = gConvHost;
+        gConvHost = indConvHost{};
+        gConvHost.Cache = &cache;
+        Fill();
+    }
+    void TearDown() override
+    {
+        gConvHost = savedConvHost;
+        overlay.reset();
+        CellHostFixture::TearDown();
+    }
+
+    cmcEeprom& Image() { return host.image; }
+    static int32_t Adr(int32_t first, int32_t second) { return kSecond ? second : first; }
+
+    // Every bit of the image in use, so that a stray write shows; a type 0
+    // network with operator ID 5 and channels 1..1023.
+    void Fill()
+    {
+        for (int32_t a = 0; a < Image().GetSize(); ++a)
+            Image().SetByte(a, static_cast<uint8_t>(a * 37 + 11));
+        Image().SetByte(Adr(0x1096, 0x0ECA), 0x05);
+        SetNumber({Adr(0x0EFC, 0x0D78), 2}, 1);
+        SetNumber({Adr(0x0EFE, 0x0D7A), 2}, 1023);
+    }
+    uint32_t Number(const Place& p) const
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < p.bytes; ++i)
+            v = v << 8 | host.image.GetByte(p.adr + i);
+        return (v & Mask(p)) >> p.shift;
+    }
+    void SetNumber(const Place& p, uint32_t value)
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < p.bytes; ++i)
+            v = v << 8 | Image().GetByte(p.adr + i);
+        v = (v & ~Mask(p)) | (value << p.shift & Mask(p));
+        for (int i = p.bytes - 1; i >= 0; --i, v >>= 8)
+            Image().SetByte(p.adr + i, static_cast<uint8_t>(v));
+    }
+
+    cmcCellCapsule& Prepare(cmcCellCapsule& c, int32_t id, int row, int32_t category)
+    {
+        cell = std::make_unique<cmcCellObj>();
+        cell->Category = category;
+        cell->CellId = id;
+        cell->Index = row;
+        c.Cell = cell.get();
+        c.Editor = &editor;
+        return c;
+    }
+    // The sheet's commit of typed text.
+    cmcCellCapsule Typed(int32_t id, const std::string& text, int row = 0,
+                         int32_t category = CT_Null)
+    {
+        cmcCellCapsule c;
+        Prepare(c, id, row, category);
+        c.Mode = 1;
+        c.EditText = text;
+        indActiveCell().Execute(&c, 1);
+        return c;
+    }
+    // A pick in the cell's drop-down list.
+    cmcCellCapsule Picked(int32_t id, int value, int row = 0, int32_t category = CT_Null)
+    {
+        cmcCellCapsule c;
+        Prepare(c, id, row, category);
+        picked = std::make_unique<cmcCellObj>();
+        picked->CellId = Flex0;
+        picked->Index = value;
+        parent = cmcCellCapsule();
+        parent.Cell = picked.get();
+        c.Parent = &parent;
+        c.Mode = 2;
+        indActiveCell().Execute(&c, 1);
+        return c;
+    }
+    cmcCellCapsule Key(int32_t id, int key, int row = 0, int32_t category = CT_Null)
+    {
+        cmcCellCapsule c;
+        Prepare(c, id, row, category);
+        c.Key = key;
+        indActiveCell().Execute(&c, 1);
+        return c;
+    }
+    // Drawn as for print: no editor.
+    cmcCellCapsule Drawn(int32_t id, int row = 0, int32_t category = CT_Null)
+    {
+        cmcCellCapsule c;
+        Prepare(c, id, row, category);
+        c.Editor = nullptr;
+        indActiveCell().Execute(&c, 0);
+        return c;
+    }
+
+    // Bytes that differ from before outside the expected place.
+    std::vector<std::string> Stray(const cmcEeprom& before, const Place& p) const
+    {
+        std::vector<std::string> out;
+        const uint32_t mask = Mask(p);
+        for (int32_t a = 0; a < before.GetSize(); ++a) {
+            uint8_t allowed = 0;
+            if (a >= p.adr && a < p.adr + p.bytes)
+                allowed = static_cast<uint8_t>(mask >> 8 * (p.bytes - 1 - (a - p.adr)));
+            if ((before.GetByte(a) ^ host.image.GetByte(a)) & ~allowed)
+                out.push_back(std::to_string(a));
+        }
+        return out;
+    }
+};
+
+enum How : uint8_t { Type, Pick, Space };
+
+struct EditCase {
+    int32_t cell;
+    Place first, second; // the place in each series
+    How how;
+    const char* input; // typed text, or the picked value
+    uint32_t stored;
+    const char* shown;
+    indCellModels models = indAllModels;
+    int row = 0;
+    uint32_t before = 0xFFFFFFFFu; // what stands there first; else stored ^ 1
+};
+
+// clang-format off
+const EditCase kEdits[] = {
+    // Call options and emergency.
+    {CL_Person_RfPowerSelection, {0x112C, 1, 0, 2}, {0x0F48, 1, 0, 2}, Pick, "2", 2, "Low"},
+    {CL_CallOp_DirectDespatcher, {0x112A, 1, 7, 1}, {0x0F46, 1, 7, 1}, Pick, "1", 1, "Yes"},
+    {CL_CallOp_StatusSelect,     {0x112A, 1, 6, 1}, {0x0F46, 1, 6, 1}, Pick, "1", 1, "Enabled"},
+    {CL_CallOp_CallBack,         {0x112A, 1, 5, 1}, {0x0F46, 1, 5, 1}, Pick, "0", 0, "Disabled"},
+    {CL_CallOp_AlertonGTC,       {0x112A, 1, 4, 1}, {0x0F46, 1, 4, 1}, Pick, "1", 1, "Enabled"},
+    {CL_CallOp_FOACSU,           {0x10F7, 2, 8, 1}, {0x0F13, 2, 8, 1}, Pick, "1", 1, "Disabled"},
+    {CL_CallOp_DynRegroup,       {0x0DB4},          {0x0C30},          Pick, "1", 1, "Enabled"},
+    {CL_CallOp_QueueDelete,      {0x112C, 1, 5, 1}, {0x0F48, 1, 5, 1}, Pick, "1", 1, "Automatic"},
+    {CL_CallOp_AbbreviatedPSTN,  {0x1141},          {0x0F5D},          Type, "17", 17, "17"},
+    {CL_CallOp_PSTNCall,         {0x10F7, 2, 0, 1}, {0x0F13, 2, 0, 1}, Pick, "0", 0, "Enabled"},
+    {CL_CallOp_LongPABX,         {0x10F7, 2, 1, 1}, {0x0F13, 2, 1, 1}, Pick, "1", 1, "Disabled"},
+    {CL_CallOp_ShortPABX,        {0x10F7, 2, 2, 1}, {0x0F13, 2, 2, 1}, Pick, "1", 1, "Disabled"},
+    {CL_CallOp_InterFleet,       {0x10F7, 2, 3, 1}, {0x0F13, 2, 3, 1}, Pick, "1", 1, "Disabled", indMptOnly},
+    {CL_CallOp_InterFleetGrp,    {0x10F7, 2, 9, 1}, {0x0F13, 2, 9, 1}, Pick, "1", 1, "Disabled", indMptOnly},
+    {CL_CallOp_SystemWide,       {0x10F7, 2, 4, 1}, {0x0F13, 2, 4, 1}, Pick, "1", 1, "Disabled"},
+    {CL_CallOp_TechnicianCall,   {0x112A, 1, 3, 1}, {0x0F46, 1, 3, 1}, Pick, "1", 1, "Enabled"},
+    {CL_CallOp_Divert3rdParty,   {0x10F7, 2, 5, 1}, {0x0F13, 2, 5, 1}, Pick, "1", 1, "Disabled"},
+    {CL_CallOp_SDMCall,          {0x10F7, 2, 6, 1}, {0x0F13, 2, 6, 1}, Pick, "1", 1, "Disabled"},
+    {CL_CallOp_IncludeCall,      {0x10F7, 2, 7, 1}, {0x0F13, 2, 7, 1}, Pick, "1", 1, "Disabled"},
+    {CL_CallOp_DisplayPressel,   {0x112A, 1, 0, 1}, {0x0F46, 1, 0, 1}, Pick, "1", 1, "Enabled"},
+    {CL_CallOp_GroupCallMaint_Cps,     {0x112A, 1, 2, 1}, {0x0F46, 1, 2, 1}, Pick, "1", 1, "On", indNotMpt},
+    {CL_CallOp_GroupCallCheckPfix_Cps, {0x112A, 1, 1, 1}, {0x0F46, 1, 1, 1}, Pick, "1", 1, "Off", indNotMpt},
+    {CL_CallOp_Send8PABX_Cps,    {0x112B, 1, 7, 1}, {0x0F47, 1, 7, 1}, Pick, "1", 1, "Send 8 first", indNotMpt},
+    {CL_CallOp_KilledEnable_Cps, {0x1098, 1, 1, 1}, {0x0ECC, 1, 1, 1}, Pick, "1", 1, "On"},
+    {CL_CallEmer_SelectablEmergency, {0x112B, 1, 4, 1}, {0x0F47, 1, 4, 1}, Pick, "1", 1, "Enabled"},
+    {CL_CallEmer_EmergencySWONTimer, {0x0144}, {0x014A}, Type, "4", 4, "4"},
+
+    // Network identity.
+    {CL_NetId_NetworkType,      {0x1096}, {0x0ECA}, Pick, "1", 0x80, "Type 1 (network ID 0-3)", indAllModels, 0, 0x05},
+    {CL_NetId_OperatorID,       {0x1096}, {0x0ECA}, Type, "100", 100, "100"},
+    {CL_NetId_LA,               {0x0FCC}, {0x0E00}, Type, "3", 3, "3"},
+    {CL_NetId_LZ,               {0x0FCB}, {0x0DFF}, Type, "9", 4, "4"},
+    {CL_NetId_RegistrationInformation, {0x10F9, 2}, {0x0F15, 2}, Type, "32767", 32767, "32767"},
+    {CL_NetId_HomeZone,         {0x10FD, 2}, {0x0F19, 2}, Type, "12", 12, "12"},
+    {CL_NetId_ControlCHCategory, {0x1097}, {0x0ECB}, Pick, "2", 2, "Time-shared"},
+    {CL_NetId_FallBack_Ch,      {0x110C, 2}, {0x0F28, 2}, Type, "1000", 1000, "1000"},
+    {CL_NetId_FallBack_Ndd,     {0x110E, 2}, {0x0F2A, 2}, Type, "20", 15, "15"},
+    {CL_NetId_SyncWord,         {0x0EFB}, {0x0D77}, Pick, "1", 1, "SYNT"},
+    {CL_NetId_FFSKModulation,   {0x112C, 1, 7, 1}, {0x0F48, 1, 7, 1}, Pick, "1", 1, "Inverted"},
+    {CL_NetId_ChSpacing,        {0x112C, 1, 6, 1}, {0x0F48, 1, 6, 1}, Pick, "1", 1, "25 kHz"},
+    {CL_NetId_MinCHNumber,      {0x0EFC, 2}, {0x0D78, 2}, Type, "200", 200, "200"},
+    {CL_NetId_MaxCHNumber,      {0x0EFE, 2}, {0x0D7A, 2}, Type, "900", 900, "900"},
+    {CL_NetId_PwrOnReg,         {0x112C, 1, 4, 1}, {0x0F48, 1, 4, 1}, Pick, "1", 1, "On"},
+    {CL_NetId_PwrOnHunt,        {0x112C, 1, 2, 2}, {0x0F48, 1, 2, 2}, Pick, "3", 3, "Comprehensive hunt"},
+
+    // Protocol timers (milliseconds, shown in seconds) and counters.
+    {CL_TE_TA,    {0x10D8, 4}, {0x0EF4, 4}, Type, "45", 45000, "45"},
+    {CL_TE_TB,    {0x1142, 4}, {0x0F5E, 4}, Type, "60", 60000, "60"},
+    {CL_TE_TC,    {0x1146, 4}, {0x0F62, 4}, Type, "120", 120000, "120"},
+    {CL_TE_TGI,   {0x10DC, 4}, {0x0EF8, 4}, Type, "0", 1000, "1"},
+    {CL_TE_TI,    {0x114A, 4}, {0x0F66, 4}, Type, "7", 7000, "7"},
+    {CL_TE_TJ,    {0x10FB, 2}, {0x0F17, 2}, Type, "60", 60000, "60"},
+    {CL_TE_TL,    {0x10AA, 4}, {0x0EDE, 4}, Type, "13", 15000, "15"},
+    {CL_TE_TN,    {0x10E0, 4}, {0x0EFC, 4}, Type, "10", 10000, "10"},
+    {CL_TE_TP,    {0x114E, 2}, {0x0F6A, 2}, Type, "3", 3000, "3"},
+    {CL_TE_TS,    {0x1106, 4}, {0x0F22, 4}, Type, "2", 2000, "2"},
+    {CL_TE_TT,    {0x10E4, 4}, {0x0F00, 4}, Type, "30", 30000, "30"},
+    {CL_TE_TW,    {0x10E8, 4}, {0x0F04, 4}, Type, "31", 31000, "31"},
+    {CL_TE_CLIM,  {0x10EC, 4}, {0x0F08, 4}, Type, "3599", 3599000, "3599"},
+    {CL_TE_CLIMG, {0x1112, 4}, {0x0F2E, 4}, Type, "0", 0, "No limit"},
+    {CL_TE_CLIME, {0x10F0, 4}, {0x0F0C, 4}, Pick, "1", 1, "On"},
+    {CL_TE_TSCLIM, {0x1166, 1, 7, 1}, {0x0F82, 1, 7, 1}, Pick, "1", 1, "On"},
+    {CL_TE_STEPCLIM, {0x10F4}, {0x0F10}, Pick, "2", 2, "2 steps"},
+    {CL_TE_NC1,   {0x1100}, {0x0F1C}, Type, "255", 255, "255"},
+    {CL_TE_NC2,   {0x1101}, {0x0F1D}, Type, "0", 0, "0"},
+    {CL_TE_ND1,   {0x1150}, {0x0F6C}, Type, "9", 9, "9"},
+    {CL_TE_ND2,   {0x1151}, {0x0F6D}, Type, "0", 1, "1"},
+    {CL_TE_NE,    {0x1152}, {0x0F6E}, Type, "64", 64, "64"},
+    {CL_TE_NI,    {0x1153}, {0x0F6F}, Type, "65", 64, "64"},
+    {CL_TE_NR,    {0x1154}, {0x0F70}, Type, "33", 33, "33"},
+    {CL_TE_NS,    {0x10AE}, {0x0EE2}, Type, "10", 10, "10"},
+    {CL_TE_NV,    {0x10FF}, {0x0F1B}, Type, "16", 16, "16"},
+    {CL_TE_NW,    {0x1155}, {0x0F71}, Type, "32", 32, "32"},
+    {CL_TE_NX1,   {0x1102}, {0x0F1E}, Type, "1", 1, "1"},
+    {CL_TE_NX2,   {0x1103}, {0x0F1F}, Type, "2", 2, "2"},
+    {CL_TE_NZ1,   {0x1104}, {0x0F20}, Type, "3", 3, "3"},
+    {CL_TE_NZ2,   {0x1105}, {0x0F21}, Type, "4", 4, "4"},
+    {CL_TE_NPON,  {0x10F5}, {0x0F11}, Type, "5", 5, "5"},
+    {CL_TE_NPOFF, {0x10F6}, {0x0F12}, Type, "1", 1, "1"},
+
+    // Hunting and key assignment.
+    {CL_HuntHomeCnt,         {0x1116}, {0x0F32}, Type, "4", 4, "4"},
+    {CL_ComprehensiveEnable, {0x1099, 1, 0, 1}, {0x0ECD, 1, 0, 1}, Pick, "1", 1, "Disabled"},
+    {CL_RSSIMarginLM1, {0x109C}, {0x0ED0}, Type, "30", 30, "30"},
+    {CL_RSSIMarginLM2, {0x109D}, {0x0ED1}, Type, "7", 6, "6"},
+    {CL_RSSIMarginLM3, {0x109E}, {0x0ED2}, Type, "3", 3, "3"},
+    {CL_RSSIMarginLM4, {0x109F}, {0x0ED3}, Type, "0", 0, "0"},
+    {CL_Key_Trunk, {0x0123}, {0x0123}, Pick, "2", 2, "Status", indAllModels, 3},
+    {CL_Key_Conve, {0x012B}, {0x012F}, Pick, "4", 4, "Channel down", indAllModels, 3},
+
+    // Set mode: enable bits from 0x015E (second series 0x0166), most significant first.
+    {CL_Set_SysInfoEnable,       {0x015E, 1, 7, 1}, {0x0166, 1, 7, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Set_BacklightEnable,     {0x015E, 1, 6, 1}, {0x0166, 1, 6, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Set_RingerSetEnable,     {0x015E, 1, 5, 1}, {0x0166, 1, 5, 1}, Pick, "0", 0, "Disabled"},
+    {CL_Set_BeepLevelSetEnable,  {0x015E, 1, 4, 1}, {0x0166, 1, 4, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Set_HookEnable,          {0x015E, 1, 3, 1}, {0x0166, 1, 3, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Set_SquelchSetEnable,    {0x015E, 1, 0, 1}, {0x0166, 1, 0, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Set_AFMinLevelSetEnable, {0x015F, 1, 7, 1}, {0x0167, 1, 7, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Set_CompanderEnable,     {0x015F, 1, 6, 1}, {0x0167, 1, 6, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Set_MicGainEnable,       {0x015F, 1, 5, 1}, {0x0167, 1, 5, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Set_ScramblerEnable,     {0x015F, 1, 2, 1}, {0x0167, 1, 2, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Set_Backlight,   {0x011E, 1, 0, 2}, {0x011E, 1, 0, 2}, Pick, "2", 2, "Automatic"},
+    {CL_Set_SquelchLevel, {0x0113}, {0x0113}, Type, "200", 200, "200"},
+    {CL_Set_AFMinLevel,  {0x0114}, {0x0114}, Type, "99", 99, "99"},
+    {CL_Set_CompanderOn, {0x011E, 1, 7, 1}, {0x011E, 1, 7, 1}, Pick, "1", 1, "On"},
+    {CL_Set_MicGain,     {0x0115}, {0x0115}, Pick, "2", 2, "High"},
+    {CL_Set_Hook,        {0x011E, 1, 2, 2}, {0x011E, 1, 2, 2}, Pick, "3", 3, "Answer and clear down"},
+    {CL_Set_RingerLevel, {0x0110, 1, 4, 4}, {0x0110, 1, 4, 4}, Pick, "1", 1, kSecond ? "1" : "On"},
+    {CL_Set_BeepLevel,   {0x0110, 1, 0, 4}, {0x0110, 1, 0, 4}, Pick, "0", 0, "Off"},
+
+    // Common settings and options.
+    {CL_Comm_PasswordEnable, {0x013F, 1, 6, 1}, {0x0147, 1, 6, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Comm_Password,       {0x0137, 2}, {0x013F, 2}, Type, "12", 0x0012, "0012"},
+    {CL_Comm_CloneOutEnable, {0x013F, 1, 7, 1}, {0x0147, 1, 7, 1}, Pick, "1", 1, "Disabled"},
+    {CL_Comm_TalkATimer,     {0x0139}, {0x0141}, Type, "0", 0, "0 (off)"},
+    {CL_Comm_TalkAIntervalTimer, {0x013A}, {0x0142}, Type, "25", 25, "25"},
+    {CL_Comm_TOTTimer,       {0x013B}, {0x0143}, Type, "0", 0, "0"},
+    {CL_Comm_TOTPenaltyTimer, {0x013C}, {0x0144}, Type, "8", 8, "8"},
+    {CL_Comm_RSSIL0,         {0x118F}, {0x0FAB}, Type, "-110", 0x92, "-110"},
+    {CL_Comm_RSSIL2,         {0x1190}, {0x0FAC}, Type, "-60", 0xBA, "-70"},
+    {CL_Comm_BeepFreq_Low,   {0x0130, 2}, {0x0138, 2}, Type, "1000", 1000, "1000"},
+    {CL_Comm_BeepFreq_High1, {0x0132, 2}, {0x013A, 2}, Type, "2000", 2000, "2000"},
+    {CL_Comm_BeepFreq_High2, {0x0134, 2}, {0x013C, 2}, Type, "5000", 3000, "3000"},
+    {CL_Comm_DialledCallEnable, {0x112B, 1, 6, 1}, {0x0F47, 1, 6, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Comm_StartupScreen,  {0x013F, 1, 3, 1}, {0x0147, 1, 3, 1}, Pick, "1", 1, "Channel"},
+    {CL_Comm_RSSIL0L2H,      {0x1191, 1, 6, 2}, {0x0FAD, 1, 6, 2}, Pick, "2", 2, "Low"},
+    {CL_Comm_RSSIL0L2L,      {0x1191, 1, 4, 2}, {0x0FAD, 1, 4, 2}, Pick, "3", 3, "Very low"},
+    {CL_Comm_HornTimer,      {0x0141}, {0x0149}, Type, "2.5", 25, "  2.500"},
+    {CL_Comm_HornHonkStatus, {0x011F, 1, 1, 1}, {0x011F, 1, 1, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Comm_HornHonkAlerting, {0x011F, 1, 2, 1}, {0x011F, 1, 2, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Comm_DTMFMic,        {0x013F, 1, 1, 1}, {0x0147, 1, 1, 1}, Pick, "1", 1, "Disabled"},
+    {CL_Comm_Ignition,       {0x011F, 1, 3, 1}, {0x011F, 1, 3, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Comm_RxAfFilt,       {0x013F, 1, 2, 1}, {0x0147, 1, 2, 1}, Pick, "1", 1, "On"},
+
+    // MAP27.
+    {CL_MAP27_Enable,          {0x1110}, {0x0F2C}, Pick, "1", 1, "Disabled"},
+    {CL_Map27_ConnectionSpeed, {0x116C, 2}, {0x0F88, 2}, Pick, "9600", 9600, "9600 bps"},
+    {CL_Map27_T0,              {0x116E, 4}, {0x0F8A, 4}, Type, "15000", 15000, "15000"},
+    {CL_Map27_T2,              {0x1176, 4}, {0x0F92, 4}, Type, "20000", 15000, "15000"},
+    {CL_Map27_T3,              {0x117A, 4}, {0x0F96, 4}, Type, "250", 250, "250"},
+    {CL_Map27_N2,              {0x1183}, {0x0F9F}, Type, "20", 20, "20"},
+    {CL_Map27_N3,              {0x1184}, {0x0FA0}, Type, "200", 200, "200"},
+
+    // Scrambler, DTMF and CTCSS.
+    {CL_Scrm_GroupCode,          {0x0B7C, 1, 0, 2}, {0x0430, 1, 0, 2}, Type, "3", 2, "3"},
+    {CL_Scrm_SynchronousCapture, {0x0B7C, 1, 6, 2}, {0x0430, 1, 6, 2}, Pick, "3", 3, "Long"},
+    {CL_Scrm_ToneStartTiming,    {0x0B7C, 1, 4, 2}, {0x0430, 1, 4, 2}, Pick, "1", 1, "100 ms"},
+    {CL_DtmfDTMFDurationTimer,      {0x0B41}, {0x03F5}, Type, "1.2", 120, "  1.200"},
+    {CL_Dtmf1stDigitDurationTimer,  {0x0B42}, {0x03F6}, Type, "0.5", 50, "  0.500"},
+    {CL_DtmfAstaSharpDurationTimer, {0x0B43}, {0x03F7}, Type, "2.55", 255, "  2.550"},
+    {CL_Ctcss_LockoutPenaltyTimer,  {0x0B38}, {0x03EC}, Type, "off", 0, "Off"},
+    {CL_Ctcss_CTCSSBurst,           {0x0B3A, 1, 7, 1}, {0x03EE, 1, 7, 1}, Pick, "1", 1, "On"},
+    {CL_Ctcss_BurstTimer,           {0x0B39}, {0x03ED}, Type, "0.3", 30, "  0.300"},
+    {CL_Ctcss_UserCTCSS,            {0x0B3B, 2}, {0x03EF, 2}, Type, "88.5", 885, " 88.5"},
+
+    // Maker settings.
+    {CL_Maker_SQLDelay,           {0x000B, 1, 7, 1}, {0x000B, 1, 7, 1}, Pick, "1", 1, "Off"},
+    {CL_Maker_TXPolarity,         {0x000B, 1, 6, 1}, {0x000B, 1, 6, 1}, Pick, "1", 1, "Inverted"},
+    {CL_Maker_RXPolarity,         {0x000B, 1, 5, 1}, {0x000B, 1, 5, 1}, Pick, "0", 0, "Normal"},
+    {CL_Maker_SetModeAccess,      {0x000B, 1, 3, 1}, {0x000B, 1, 3, 1}, Pick, "1", 1, "Enabled"},
+    {CL_Maker_Pll_Type,           {0x000B, 1, 0, 2}, {0x000B, 1, 0, 2}, Pick, "2", 2, "Type 2"},
+    {CL_Maker_IFFrequency,        {0x0010, 4}, {0x0010, 4}, Type, "-12.5", 0xFF4143E0, "-12.5000"},
+    {CL_Maker_PLLReference,       {0x0014, 4}, {0x0014, 4}, Type, "0.013", 12500, "  0.0125"},
+    {CL_Maker_SignalDetectTimer,  {0x0018}, {0x0018}, Type, "0.1", 100, "  0.100"},
+    {CL_Maker_NoiseDetectTimer,   {0x0019}, {0x0019}, Type, "0.2", 200, "  0.200"},
+    {CL_Maker_SQLDelayResetTimer, {0x001A}, {0x001A}, Type, "0.01", 10, "  0.010"},
+    {CL_Maker_TXPLLFastTimer,     {0x001B}, {0x001B}, Type, "0.005", 5, "  0.005"},
+    {CL_Maker_RXPLLFastTimer,     {0x001C}, {0x001C}, Type, "0.03", 30, "  0.030"},
+    {CL_Maker_TXMuteTimer,        {0x001D}, {0x001D}, Type, "0.04", 40, "  0.040"},
+    {CL_Maker_RXMuteTimer,        {0x001E}, {0x001E}, Type, "0.06", 60, "  0.060"},
+    {CL_Maker_Attack,             {0x0020}, {0x0020}, Type, "1", 1, "1"},
+    {CL_Maker_Release,            {0x0021}, {0x0021}, Type, "2", 2, "2"},
+    {CL_Maker_PS,                 {0x0022}, {0x0022}, Type, "3", 3, "3"},
+    {CL_Maker_Decode,             {0x0023}, {0x0023}, Type, "20", 9, "20"},
+    {CL_Maker_Let,                {0x0024}, {0x0024}, Type, "0.25", 250, "  0.250"},
+};
+// clang-format on
+
+// The cells of one series only.
+#if PRQX_SERIES == 2
+const EditCase kSeriesEdits[] = {
+    {CL_Key_Trunk, {0}, {0x012B}, Pick, "1", 1, "Emergency", indAllModels, 11},
+    {CL_Key_Conve, {0}, {0x0137}, Pick, "1", 1, "Scan", indAllModels, 11},
+    {CL_Set_Scrambler, {0}, {0x011A}, Pick, "0", 0, "Off"},
+};
+#else
+const EditCase kSeriesEdits[] = {
+    {CL_Set_BattvEnable, {0x015F, 1, 1, 1}, {0}, Pick, "1", 1, "Enabled"},
+    {CL_Set_Battv,       {0x011D, 1, 7, 1}, {0}, Pick, "1", 1, "On"},
+    {CL_Comm_Wide,       {0x0140, 1, 7, 1}, {0}, Pick, "1", 1, "Wide"},
+    {CL_Exp_PttSw,       {0x0140, 1, 6, 1}, {0}, Pick, "1", 1, "Enabled"},
+    {CL_Set_Scrambler,   {0x011A}, {0}, Pick, "0", 0, "Off"},
+    {CL_Maker_PSave_OffTimer, {0x0025}, {0}, Type, "0.5", 50, "  0.500"},
+    {CL_Maker_PSave_OnTimer1, {0x0026}, {0}, Type, "1", 100, "  1.000"},
+    {CL_Maker_PSave_OnTimer2, {0x0027}, {0}, Type, "2.55", 255, "  2.550"},
+};
+#endif
+
+bool ForModel(indCellModels models, int type)
+{
+    switch (models) {
+    case indNotMpt:
+        return type != indModelMpt;
+    case indMptOnly:
+        return type == indModelMpt;
+    case indCpsOnly:
+        return type == indModelCps;
+    default:
+        return true;
+    }
+}
+
+TEST_F(indCellMapPlainTest, AnEditChangesOnlyTheCellsOwnBitsAndShowsTheNewValue)
+{
+    std::vector<EditCase> cases(std::begin(kEdits), std::end(kEdits));
+    cases.insert(cases.end(), std::begin(kSeriesEdits), std::end(kSeriesEdits));
+    for (int type : {indModelMpt, indModelCps, indModelFwd}) {
+        gEnviron->ModelType = type;
+        for (const EditCase& e : cases) {
+            if (!ForModel(e.models, type)) continue;
+            SCOPED_TRACE(std::string(indCellNameOf(e.cell)) + " model " + std::to_string(type));
+            Fill();
+            const Place p = kSecond ? e.second : e.first;
+            // Something else stands there first, so the edit must write.
+            SetNumber(p, e.before != 0xFFFFFFFFu ? e.before : e.stored ^ 1);
+            cmcEeprom before;
+            before.Assign(Image());
+            if (e.how == Type)
+                Typed(e.cell, e.input, e.row);
+            else
+                Picked(e.cell, std::stoi(e.input), e.row);
+            EXPECT_EQ(Number(p), e.stored);
+            EXPECT_EQ(Stray(before, p), std::vector<std::string>{});
+            EXPECT_EQ(Drawn(e.cell, e.row).DispText, e.shown);
+        }
+    }
+}
+
+} // namespace
