@@ -425,4 +425,201 @@ TEST_F(indCellMapPlainTest, AnEditChangesOnlyTheCellsOwnBitsAndShowsTheNewValue)
     }
 }
 
+// Display texts: each cell's slot and the characters it shows and edits.
+struct TextCase {
+    int32_t cell;
+    int32_t first;  // slot address and width, first series
+    int firstWidth;
+    int slot;       // second series: slot n at 0x0FED + 10 x n
+    int secondWidth;
+};
+
+// clang-format off
+const TextCase kTexts[] = {
+    {CL_Comm_OpeningText,    0x11D1, 8, 0,  10},
+    {CL_SysMes_Killed_Cps,   0x11D9, 8, 1,  10},
+    {CL_SysMes_Connected,    0x11E1, 8, 2,  10},
+    {CL_SysMes_OK,           0x11E9, 8, 3,  10},
+    {CL_SysMes_Aborted,      0x11F1, 8, 4,  10},
+    {CL_SysMes_Failed,       0x11F9, 8, 5,  10},
+    {CL_SysMes_SystemBusy,   0x1201, 8, 6,  10},
+    {CL_SysMes_NoReply,      0x1209, 8, 7,  10},
+    {CL_SysMes_Engaged,      0x1211, 8, 8,  10},
+    {CL_SysMes_CallBack,     0x1219, 8, 9,  10},
+    {CL_SysMes_ClearDown,    0x1221, 8, 10, 10},
+    {CL_SysMes_Diverted,     0x1229, 8, 11, 10},
+    {CL_SysMes_Invalid,      0x1231, 8, 12, 10},
+    {CL_SysMes_Rejected,     0x1239, 8, 13, 10},
+    {CL_SysMes_Cancelled,    0x1241, 8, 14, 10},
+    {CL_SysMes_Timeout,      0x1249, 8, 15, 10},
+    {CL_SysMes_Calling,      0x1251, 8, 16, 10},
+    {CL_SysMes_Aborting,     0x1259, 8, 17, 10},
+    {CL_SysMes_Queued,       0x1269, 8, 19, 10},
+    {CL_SysMes_Ringing,      0x1271, 8, 20, 10},
+    {CL_SysMes_AutoRfPwr,    0x1279, 5, 21, 5},
+    {CL_SysMes_Despatcher,   0x1281, 8, 22, 10},
+    {CL_SysMes_Queue,        0x1289, 3, 23, 3},
+    {CL_SysMes_Low,          0x1291, 5, 24, 5},
+    {CL_SysMes_Timer,        0x1299, 3, 25, 5},
+    {CL_SysMes_Alerting,     0x12A1, 8, 26, 10},
+    {CL_SysMes_OverVoltage,  0x12A9, 8, 27, 10},
+    {CL_SysMes_SystemWide,   0x12B1, 8, 28, 10},
+    {CL_SysMes_Group,        0x12B9, 3, 29, 5},
+    {CL_SysMes_DynamicGrp,   0x12C1, 8, 30, 10},
+    {CL_SysMes_InterFleet,   0x12C9, 8, 31, 10},
+    {CL_SysMes_PABX,         0x12D1, 8, 32, 10},
+    {CL_SysMes_Telephone,    0x12D9, 8, 33, 10},
+    {CL_SysMes_Password,     0x12E1, 8, 34, 10},
+    {CL_SysMes_Ch,           0x12E9, 8, 35, 10},
+    {CL_SysMes_LowBattery,   0x12F1, 8, 36, 10},
+    {CL_SysMes_Off,          0x12F9, 3, 37, 5},
+    {CL_SysMes_On,           0x1301, 3, 38, 5},
+    {CL_SysMes_Auto,         0x1309, 3, 39, 5},
+    {CL_SysMes_US_Dimmer,    0x1311, 3, 40, 5},
+    {CL_SysMes_US_Clear,     0x1319, 3, 41, 5},
+    {CL_SysMes_US_Answer,    0x1321, 3, 42, 5},
+    {CL_SysMes_US_Backlight, 0x1329, 4, 43, 5},
+    {CL_SysMes_US_Ringer,    0x1331, 4, 44, 5},
+    {CL_SysMes_US_Beep,      0x1339, 4, 45, 5},
+    {CL_SysMes_US_Contrast,  0x1341, 4, 46, 5},
+    {CL_SysMes_US_Squelch,   0x1349, 4, 47, 5},
+    {CL_SysMes_US_Afmin,     0x1351, 4, 48, 5},
+    {CL_SysMes_US_Compander, 0x1359, 4, 49, 5},
+    {CL_SysMes_US_Micgain,   0x1361, 4, 50, 5},
+    {CL_SysMes_US_Voxgain,   0x1369, 4, 51, 5},
+    {CL_SysMes_US_Voxdelay,  0x1371, 4, 52, 5},
+    {CL_SysMes_US_Scrambler, 0x1379, 4, 53, 5},
+    {CL_SysMes_US_Hook,      0x1381, 4, 54, 5},
+    {CL_SysMes_US_Horn,      0x1389, 4, 55, 5},
+    {CL_SysMes_Emergency,    0x1391, 8, 56, 10},
+#if PRQX_SERIES != 2
+    {CL_SysMes_US_Battv,     0x1399, 4, 0, 0},
+    {CL_SysMes_Auto2,        0x13A1, 3, 0, 0},
+#endif
+};
+// clang-format on
+
+TEST_F(indCellMapPlainTest, AMessageEditsOnlyItsWidthAtTheStartOfItsSlot)
+{
+    for (const TextCase& t : kTexts) {
+        SCOPED_TRACE(indCellNameOf(t.cell));
+        Fill();
+        const int32_t adr = kSecond ? 0x0FED + 10 * t.slot : t.first;
+        const int width = kSecond ? t.secondWidth : t.firstWidth;
+        cmcEeprom before;
+        before.Assign(Image());
+        Typed(t.cell, "ABCDEFGHIJKL");
+        const std::string want = std::string("ABCDEFGHIJ").substr(0, width);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(Image().Data() + adr), width), want);
+        int changed = 0;
+        for (int32_t a = 0; a < Image().GetSize(); ++a)
+            if (before.GetByte(a) != Image().GetByte(a)) {
+                EXPECT_TRUE(a >= adr && a < adr + width) << "byte " << a;
+                ++changed;
+            }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(Drawn(t.cell).DispText, want);
+        // A short text ends in zeros up to the width, no further.
+        Typed(t.cell, "Z");
+        EXPECT_EQ(Image().GetByte(adr), 'Z');
+        for (int i = 1; i < width; ++i)
+            EXPECT_EQ(Image().GetByte(adr + i), 0) << i;
+        EXPECT_EQ(Image().GetByte(adr + width), before.GetByte(adr + width));
+    }
+}
+
+TEST_F(indCellMapPlainTest, CharacterFieldsTakeWholeEntries)
+{
+    const int32_t comment1 = Adr(0x0B18, 0x0188), comment2 = Adr(0x0B28, 0x0198);
+    const int32_t dtmf = Adr(0x0B48, 0x03FC);
+    struct Field {
+        int32_t cell;
+        int32_t adr;
+        int bytes;
+        const char* typed;
+        std::vector<uint8_t> stored;
+        const char* shown;
+    };
+    const std::vector<uint8_t> hello = {'H', 'E', 'L', 'L', 'O', ' ', ' ', ' ',
+                                        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    const std::vector<uint8_t> code = {4, 0x12, 0xEF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Field fields[] = {
+        {CL_Comm_CloneComment1, comment1, 16, "HELLO", hello, "HELLO"},
+        {CL_Comm_CloneComment2, comment2, 16, "HELLO", hello, "HELLO"},
+        {CL_DtmfCode, dtmf, 13, "12*#", code, "12*#"},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(indCellNameOf(f.cell));
+        Fill();
+        cmcEeprom before;
+        before.Assign(Image());
+        const int32_t category = f.cell == CL_DtmfCode ? CT_Dtmf : CT_Null;
+        Typed(f.cell, f.typed, 0, category);
+        EXPECT_EQ(std::vector<uint8_t>(Image().Data() + f.adr, Image().Data() + f.adr + f.bytes),
+                  f.stored);
+        for (int32_t a = 0; a < Image().GetSize(); ++a)
+            if (a < f.adr || a >= f.adr + f.bytes) {
+                ASSERT_EQ(before.GetByte(a), Image().GetByte(a)) << "byte " << a;
+            }
+        EXPECT_EQ(Drawn(f.cell, 0, category).DispText, f.shown);
+    }
+}
+
+// A setting the loaded model type lacks shows the scheme-only text and takes
+// nothing: no key, no entry, no pick.
+TEST_F(indCellMapPlainTest, CellsOfAnotherModelTypeShowTheSchemeTextAndTakeNothing)
+{
+    struct Lacking {
+        int32_t cell;
+        int type;
+        const char* text;
+    };
+    const Lacking cases[] = {
+        {CL_CallOp_InterFleet, indModelCps, "(MPT only)"},
+        {CL_CallOp_InterFleetGrp, indModelFwd, "(MPT only)"},
+        {CL_CallOp_GroupCallMaint_Cps, indModelMpt, "(CPS only)"},
+        {CL_CallOp_GroupCallCheckPfix_Cps, indModelMpt, "(CPS only)"},
+        {CL_CallOp_Send8PABX_Cps, indModelMpt, "(CPS only)"},
+    };
+    for (const Lacking& l : cases) {
+        SCOPED_TRACE(indCellNameOf(l.cell));
+        gEnviron->ModelType = l.type;
+        cmcEeprom before;
+        before.Assign(Image());
+        EXPECT_EQ(Drawn(l.cell).DispText, l.text);
+        for (int key : {32, 8, 13})
+            EXPECT_EQ(Key(l.cell, key).DispText, l.text);
+        Typed(l.cell, "1");
+        Picked(l.cell, 1);
+        Picked(l.cell, 0);
+        EXPECT_TRUE(before.IsSame(Image()));
+    }
+}
+
+// Cells without behaviour stay empty whatever arrives.
+TEST_F(indCellMapPlainTest, CellsWithoutBehaviourStayEmptyAndChangeNothing)
+{
+    std::vector<int32_t> cells = {CL_CallEmer_EmergencyCallEnable,  CL_CallEmer_EmergencySWEnable,
+                                  CL_CallEmer_EmergencySWOFFTimer,  CL_CallEmer_EmergencyStartTimer,
+                                  CL_CallEmer_ManDownEnable,        CL_CallEmer_ManDownTimer,
+                                  CL_CallEmer_IntervalTimer,        CL_CallEmer_TransmissionTimer,
+                                  CL_CallEmer_BeepLed,              CL_NetId_SILLength,
+                                  CL_NetId_PowerONRegistration,     CL_TE_TD};
+    if (kSecond) {
+        for (const char* name :
+             {"CL_Maker_PSave_OffTimer", "CL_Maker_PSave_OnTimer1", "CL_Maker_PSave_OnTimer2"})
+            cells.push_back(indCellIdOf(name));
+    }
+    cmcEeprom before;
+    before.Assign(Image());
+    for (int32_t id : cells) {
+        SCOPED_TRACE(indCellNameOf(id));
+        EXPECT_EQ(Typed(id, "5").DispText, "");
+        EXPECT_EQ(Key(id, 32).DispText, "");
+        EXPECT_EQ(Key(id, 13).DispText, "");
+        EXPECT_EQ(Drawn(id).DispText, "");
+    }
+    EXPECT_TRUE(before.IsSame(Image()));
+}
+
 } // namespace
