@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -620,6 +621,258 @@ TEST_F(indCellMapPlainTest, CellsWithoutBehaviourStayEmptyAndChangeNothing)
         EXPECT_EQ(Drawn(id).DispText, "");
     }
     EXPECT_TRUE(before.IsSame(Image()));
+}
+
+// Values as stored by a radio, drawn as the sheet shows them.
+TEST_F(indCellMapPlainTest, StoredValuesShowInTheCellsUnits)
+{
+    struct Shown {
+        int32_t cell;
+        Place place;
+        uint32_t stored;
+        const char* shown;
+    };
+    const Shown cases[] = {
+        {CL_Comm_RSSIL0, {Adr(0x118F, 0x0FAB)}, 0x90, "-112"},
+        {CL_TE_TA, {Adr(0x10D8, 0x0EF4), 4}, 60500, "60"},
+        {CL_TE_TJ, {Adr(0x10FB, 0x0F17), 2}, 999, "0"},
+        {CL_TE_CLIM, {Adr(0x10EC, 0x0F08), 4}, 0, "No limit"},
+        {CL_TE_CLIM, {Adr(0x10EC, 0x0F08), 4}, 500, "0"},
+        {CL_Maker_Decode, {0x0023}, 1, "12"},
+        {CL_Ctcss_UserCTCSS, {Adr(0x0B3B, 0x03EF), 2}, 885, " 88.5"},
+        {CL_Ctcss_UserCTCSS, {Adr(0x0B3B, 0x03EF), 2}, 600, " 60.0"},
+        {CL_CallOp_AbbreviatedPSTN, {Adr(0x1141, 0x0F5D)}, 0, "Disabled"},
+        {CL_NetId_FallBack_Ch, {Adr(0x110C, 0x0F28), 2}, 0, "0 (off)"},
+        {CL_Comm_TOTPenaltyTimer, {Adr(0x013C, 0x0144)}, 0, "0 (off)"},
+        {CL_Comm_HornTimer, {Adr(0x0141, 0x0149)}, 0, "Off"},
+        {CL_Ctcss_LockoutPenaltyTimer, {Adr(0x0B38, 0x03EC)}, 0, "Off"},
+        {CL_DtmfDTMFDurationTimer, {Adr(0x0B41, 0x03F5)}, 0, "  0.000"},
+        {CL_Maker_IFFrequency, {0x0010, 4}, 0xFFF85EE0, " -0.5000"},
+        {CL_CallOp_DynRegroup, {Adr(0x0DB4, 0x0C30)}, 7, "error"},
+    };
+    for (const Shown& c : cases) {
+        SCOPED_TRACE(std::string(indCellNameOf(c.cell)) + " " + std::to_string(c.stored));
+        SetNumber(c.place, c.stored);
+        EXPECT_EQ(Drawn(c.cell).DispText, c.shown);
+        EXPECT_EQ(Number(c.place), c.stored);
+    }
+}
+
+// Space and backspace step a value as the sheet sends them.
+TEST_F(indCellMapPlainTest, SpaceAndBackspaceStepTheValue)
+{
+    struct Step {
+        int32_t cell;
+        Place place;
+        uint32_t from;
+        int key;
+        uint32_t to;
+    };
+    const Place margin{Adr(0x109C, 0x0ED0)};
+    const Place spacing{Adr(0x112C, 0x0F48), 1, 6, 1};
+    const Place speed{Adr(0x116C, 0x0F88), 2};
+    const Step steps[] = {
+        {CL_RSSIMarginLM1, margin, 27, 32, 30},
+        {CL_RSSIMarginLM1, margin, 30, 32, 0},
+        {CL_RSSIMarginLM1, margin, 0, 8, 30},
+        {CL_NetId_ChSpacing, spacing, 0, 32, 1},
+        {CL_NetId_ChSpacing, spacing, 1, 32, 0},
+        {CL_Map27_ConnectionSpeed, speed, 2400, 32, 4800},
+        {CL_Map27_ConnectionSpeed, speed, 1200, 8, 19200},
+        {CL_TE_TA, {Adr(0x10D8, 0x0EF4), 4}, 60000, 32, 0},
+        {CL_TE_TL, {Adr(0x10AA, 0x0EDE), 4}, 15000, 8, 10000},
+        {CL_Comm_HornTimer, {Adr(0x0141, 0x0149)}, 255, 32, 0},
+        {CL_Set_BacklightEnable, {Adr(0x015E, 0x0166), 1, 6, 1}, 0, 32, 1},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(std::string(indCellNameOf(st.cell)) + " key " + std::to_string(st.key));
+        Fill();
+        SetNumber(st.place, st.from);
+        cmcEeprom before;
+        before.Assign(Image());
+        Key(st.cell, st.key);
+        EXPECT_EQ(Number(st.place), st.to);
+        EXPECT_EQ(Stray(before, st.place), std::vector<std::string>{});
+    }
+}
+
+TEST_F(indCellMapPlainTest, NetworkTypeAndOperatorIdKeepEachOtherValid)
+{
+    const int32_t net = Adr(0x1096, 0x0ECA);
+    // Type 1 with operator ID 100: the ID falls back to 0.
+    Image().SetByte(net, 100);
+    cmcCellCapsule c = Picked(CL_NetId_NetworkType, 1);
+    EXPECT_EQ(Image().GetByte(net), 0x80);
+    EXPECT_EQ(Drawn(CL_NetId_NameNetOpid).DispText, "Network ID (NET)");
+    // Type 1 keeps an ID of 0..3, and limits typing to it.
+    Image().SetByte(net, 2);
+    Picked(CL_NetId_NetworkType, 1);
+    EXPECT_EQ(Image().GetByte(net), 0x82);
+    Typed(CL_NetId_OperatorID, "7");
+    EXPECT_EQ(Image().GetByte(net), 0x83);
+    // The limits of the area and zone cells follow the type.
+    Typed(CL_NetId_LA, "9");
+    EXPECT_EQ(Image().GetByte(Adr(0x0FCC, 0x0E00)), 9);
+    Picked(CL_NetId_NetworkType, 0);
+    EXPECT_EQ(Image().GetByte(net), 0x03);
+    EXPECT_EQ(Drawn(CL_NetId_NameNetOpid).DispText, "Operator ID (OPID)");
+    // A drawn cell repairs a value above the type 0 limit.
+    EXPECT_EQ(Drawn(CL_NetId_LA).DispText, "4");
+    EXPECT_EQ(Image().GetByte(Adr(0x0FCC, 0x0E00)), 4);
+}
+
+TEST_F(indCellMapPlainTest, ChannelNumberLimitsBoundEachOther)
+{
+    const Place lowest{Adr(0x0EFC, 0x0D78), 2}, highest{Adr(0x0EFE, 0x0D7A), 2};
+    SetNumber(lowest, 100);
+    SetNumber(highest, 200);
+    Typed(CL_NetId_MinCHNumber, "300");
+    EXPECT_EQ(Number(lowest), 200u);
+    Typed(CL_NetId_MaxCHNumber, "50");
+    EXPECT_EQ(Number(highest), 200u);
+    Typed(CL_NetId_MaxCHNumber, "2000");
+    EXPECT_EQ(Number(highest), 1023u);
+    Typed(CL_NetId_MinCHNumber, "0");
+    EXPECT_EQ(Number(lowest), 1u);
+}
+
+TEST_F(indCellMapPlainTest, ManualHuntKeepsItsTwoScatteredBits)
+{
+    const int32_t adr = Adr(0x112B, 0x0F47);
+    struct Case {
+        int value;
+        uint8_t bits; // bit 3 and bit 5 of the byte
+    };
+    for (const Case& k : {Case{0, 0x00}, Case{1, 0x20}, Case{2, 0x08}, Case{3, 0x28}}) {
+        Image().SetByte(adr, static_cast<uint8_t>((~k.bits & 0x28) | 0xD7));
+        Picked(CL_Comm_ManualHunt_Cps, k.value);
+        EXPECT_EQ(Image().GetByte(adr), 0xD7 | k.bits) << k.value;
+    }
+    Image().SetByte(adr, 0x08);
+    EXPECT_EQ(Drawn(CL_Comm_ManualHunt_Cps).DispText, "By network list");
+}
+
+TEST_F(indCellMapPlainTest, HornWarnsWhenItCanNeverSound)
+{
+    const int32_t bits = 0x011F, timer = Adr(0x0141, 0x0149);
+    const int32_t enable = Adr(0x015E, 0x0166); // enable bit 5: mask 0x04
+    struct Case {
+        uint8_t horn;  // bits of 0x011F: 4 horn, 1 honk on status, 2 on alerting
+        uint8_t time;
+        bool warned;
+    };
+    const Case cases[] = {
+        {0x10, 0, true},   {0x12, 0, true}, {0x12, 5, false}, {0x14, 5, false},
+        {0x10, 5, true},   {0x00, 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.horn) + " timer " + std::to_string(k.time));
+        Image().SetByte(bits, k.horn);
+        Image().SetByte(timer, k.time);
+        Image().SetByte(enable, k.horn & 0x10 ? 0x04 : 0x00);
+        EXPECT_EQ((Drawn(CL_Set_Horn).Flags & CELL_Warning) != 0, k.warned);
+        EXPECT_EQ((Drawn(CL_Set_HornEnable).Flags & CELL_Warning) != 0, k.warned);
+        EXPECT_EQ(indActiveCell::HasWarning(CT_Null, CL_Check_SetMode_Scrm, 0), k.warned ? 1 : 0);
+    }
+}
+
+TEST_F(indCellMapPlainTest, ScramblerSelectionNeedsACode)
+{
+    const int32_t sel = 0x011A;
+    const int32_t codes = Adr(0x0B7E, 0x0432); // rows 1..5
+    const int32_t type = Adr(0x0B7D, 0x0431);
+    for (int i = 0; i < 5; ++i)
+        Image().SetByte(codes + i, static_cast<uint8_t>(10 + i));
+    Image().SetByte(type, 0x00);
+    Image().SetByte(codes + 1, 0); // row 2 has no code
+    struct Case {
+        uint8_t value;
+        bool error;
+    };
+    for (const Case& k : {Case{0, false}, Case{1, false}, Case{2, true}, Case{5, false},
+                          Case{6, true}}) {
+        Image().SetByte(sel, k.value);
+        EXPECT_EQ((Drawn(CL_Set_Scrambler).Flags & CELL_Error) != 0, k.error) << int(k.value);
+        EXPECT_EQ(indActiveCell::HasError(CT_Null, CL_Check_SetMode_Scrm, 0), k.error ? 1 : 0);
+    }
+    EXPECT_EQ(Drawn(CL_ScrmSel, 1).DispText, "Code=0 (off)");
+    EXPECT_TRUE(Drawn(CL_ScrmSel, 1).Flags & CELL_Error);
+    EXPECT_EQ(Drawn(CL_ScrmSel, 4).DispText, "Code=14");
+    EXPECT_FALSE(Drawn(CL_ScrmSel, 4).Flags & CELL_Error);
+
+    // The first series' second scrambler type knows only off and on; the
+    // second series has no such bit in front of its codes.
+    Image().SetByte(type, 0x80);
+    Image().SetByte(sel, 3);
+    const cmcCellCapsule drawn = Drawn(CL_Set_Scrambler);
+    if (kSecond) {
+        EXPECT_EQ(Image().GetByte(sel), 3);
+        EXPECT_EQ(drawn.DispText, "Scrambler 3");
+    } else {
+        EXPECT_EQ(Image().GetByte(sel), 1);
+        EXPECT_EQ(drawn.DispText, "On");
+        EXPECT_FALSE(drawn.Flags & CELL_Error);
+    }
+}
+
+#if PRQX_SERIES == 2
+TEST_F(indCellMapPlainTest, DataPortIsKeptInBothOfItsBits)
+{
+    Image().SetByte(0x0148, 0x5A);
+    Image().SetByte(0x014B, 0xC3);
+    Picked(CL_Comm_NPDataPort, 1);
+    EXPECT_EQ(Image().GetByte(0x0148), 0xDA);
+    EXPECT_EQ(Image().GetByte(0x014B), 0xE3);
+    EXPECT_EQ(Drawn(CL_Comm_NPDataPort).DispText, "On");
+    Picked(CL_Comm_NPDataPort, 0);
+    EXPECT_EQ(Image().GetByte(0x0148), 0x5A);
+    EXPECT_EQ(Image().GetByte(0x014B), 0xC3);
+    EXPECT_EQ(Drawn(CL_Comm_NPDataPort).DispText, "Off");
+    // Stepping writes both as well.
+    Key(CL_Comm_NPDataPort, 32);
+    EXPECT_EQ(Image().GetByte(0x0148), 0xDA);
+    EXPECT_EQ(Image().GetByte(0x014B), 0xE3);
+}
+#endif
+
+// Help on a key assignment cell is help on the function assigned to the key.
+TEST_F(indCellMapPlainTest, KeyAssignmentHelpFollowsTheAssignedFunction)
+{
+    cmcHelpGTex help;
+    help.SetFile(std::string(std::getenv("PRQX_TEST_DATA")) +
+                 (kSecond ? "/series2/PR52VQXH.OVL" : "/series1/PR52QXH.OVL"));
+    gHelpGTex = &help;
+    const int32_t trunk = 0x0120, conve = Adr(0x0128, 0x012C);
+    struct Case {
+        int type;
+        int32_t cell;
+        int row;
+        int32_t adr;
+        uint8_t value;
+        int context;
+    };
+    const Case cases[] = {
+        {indModelMpt, CL_Key_Trunk, 2, trunk + 2, 1, 1170}, // Emergency
+        {indModelCps, CL_Key_Trunk, 0, trunk, 6, 1190},     // Monitor
+        {indModelFwd, CL_Key_Trunk, 0, trunk, 5, 1260},     // Fleet select (FWD list)
+        {indModelMpt, CL_Key_Trunk, 0, trunk, 5, 1240},     // Redial
+        {indModelMpt, CL_Key_Conve, 1, conve + 1, 3, 1210}, // Channel up
+        {indModelMpt, CL_Key_Conve, 7, conve + 7, 99, 0},   // not in the list
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.type) + " " + indCellNameOf(k.cell) + " " +
+                     std::to_string(k.value));
+        gEnviron->ModelType = k.type;
+        Image().SetByte(k.adr, k.value);
+        cmcCellObj c;
+        c.CellId = k.cell;
+        c.Index = k.row;
+        EXPECT_EQ(indCellHelpContext(c, Image()), k.context);
+    }
+    cmcCellObj other;
+    other.CellId = CL_Comm_Password;
+    EXPECT_EQ(indCellHelpContext(other, Image()), 1130);
+    gHelpGTex = nullptr;
 }
 
 } // namespace
