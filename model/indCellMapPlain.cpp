@@ -419,14 +419,10 @@ const indPlainRow* FindRow(int32_t cellId)
     return cellId >= 0 && cellId < CL_Count ? RowsById()[cellId] : nullptr;
 }
 
+// A place outside the image ends the program (checked byte access).
 uint32_t ReadRaw(const cmcEeprom& image, int32_t adr, int bytes)
 {
-    // Through indImageField: a place outside the image ends the program.
-    const uint8_t* f = indImageField(const_cast<cmcEeprom&>(image), adr, bytes);
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = v << 8 | f[i];
-    return v;
+    return image.GetValue(adr, bytes);
 }
 
 // The number of a row as its converter sees it: scaled down, with the offset
@@ -458,14 +454,12 @@ int indPlainRead(const cmcEeprom& image, int32_t adr, const indPlainRow& row)
 
 void indPlainWrite(cmcEeprom& image, int32_t adr, const indPlainRow& row, int value)
 {
-    uint8_t* f = indImageField(image, adr, row.bytes);
     uint32_t v = static_cast<uint32_t>(value);
     if (row.bits) {
         const uint32_t mask = ((1u << row.bits) - 1) << row.shift;
         v = (ReadRaw(image, adr, row.bytes) & ~mask) | (v << row.shift & mask);
     }
-    for (int i = row.bytes - 1; i >= 0; --i, v >>= 8)
-        f[i] = static_cast<uint8_t>(v);
+    image.SetValue(adr, row.bytes, v);
 }
 
 const char* indPlainList(const indCellCall& call, const indPlainRow& row)

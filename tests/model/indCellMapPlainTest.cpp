@@ -3,7 +3,9 @@
 // the radio's memory layout, written out per series.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QObject>
+#include <QPainter>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -502,8 +504,10 @@ const TextCase kTexts[] = {
 
 TEST_F(indCellMapPlainTest, AMessageEditsOnlyItsWidthAtTheStartOfItsSlot)
 {
+    for (int type : {indModelMpt, indModelCps, indModelFwd})
     for (const TextCase& t : kTexts) {
-        SCOPED_TRACE(indCellNameOf(t.cell));
+        SCOPED_TRACE(std::string(indCellNameOf(t.cell)) + " model " + std::to_string(type));
+        gEnviron->ModelType = type;
         Fill();
         const int32_t adr = kSecond ? 0x0FED + 10 * t.slot : t.first;
         const int width = kSecond ? t.secondWidth : t.firstWidth;
@@ -873,6 +877,31 @@ TEST_F(indCellMapPlainTest, KeyAssignmentHelpFollowsTheAssignedFunction)
     other.CellId = CL_Comm_Password;
     EXPECT_EQ(indCellHelpContext(other, Image()), 1130);
     gHelpGTex = nullptr;
+}
+
+// The group code, capture and timing settings mean nothing to the scrambler
+// type whose low bit is set: they are drawn grey.
+TEST_F(indCellMapPlainTest, ScramblerSettingsGreyForTheTypeWithoutThem)
+{
+    std::vector<cmcColor> colours;
+    gConvHost.SetFontColor = [&colours](cmcCellCapsule*, cmcColor c) { colours.push_back(c); };
+    QImage canvas(20, 20, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    const int32_t bits = Adr(0x0B7C, 0x0430);
+    for (int32_t id : {CL_Scrm_GroupCode, CL_Scrm_SynchronousCapture, CL_Scrm_ToneStartTiming}) {
+        SCOPED_TRACE(indCellNameOf(id));
+        for (uint8_t b : {uint8_t(0x08), uint8_t(0xF7)}) {
+            Image().SetByte(bits, b);
+            colours.clear();
+            cmcCellCapsule c;
+            Prepare(c, id, 0, CT_Null);
+            c.Editor = nullptr;
+            c.Canvas = &painter;
+            indActiveCell().Execute(&c, 0);
+            EXPECT_EQ(colours, b & 0x08 ? std::vector<cmcColor>{indColorGrey}
+                                        : std::vector<cmcColor>{});
+        }
+    }
 }
 
 } // namespace
