@@ -21,11 +21,11 @@ namespace
 {
 
 // Places the rules below read besides their own cell's.
-constexpr int32_t kUserChars = 0x0AF8;     // user character table, 16 x 2 bytes
-constexpr int32_t kHornBits = 0x011F;      // bit 4 horn, bit 1 honk on status, bit 2 on alerting
+constexpr int32_t kUserChars = 0x0AF8; // user character table, 16 x 2 bytes
+constexpr int32_t kHornBits = 0x011F;  // bit 4 horn, bit 1 honk on status, bit 2 on alerting
 constexpr int32_t kHornTimer = 0x0141;
-constexpr int32_t kNetwork = 0x1096;       // bit 7 network type, bits 0-6 operator ID
-constexpr int32_t kMinChannel = 0x0EFC;    // lowest and highest channel number, words
+constexpr int32_t kNetwork = 0x1096;    // bit 7 network type, bits 0-6 operator ID
+constexpr int32_t kMinChannel = 0x0EFC; // lowest and highest channel number, words
 constexpr int32_t kMaxChannel = 0x0EFE;
 constexpr int32_t kScramblerBits = 0x0B7C; // bit 3: low bit of the scrambler type
 constexpr int32_t kManualHunt = 0x112B;    // bits 3 and 5
@@ -74,8 +74,8 @@ void NetworkChanged(indCellCall& call, const indPlainRow&, int changed)
 
 void NetworkName(indCellCall& call, const indPlainRow&)
 {
-    call.Capsule.DispText = gGTex->GetText("GI_AppInd_NameNetOpid",
-                                           NetworkType(call.Host.CurrentImage()));
+    call.Capsule.DispText =
+        gGTex->GetText("GI_AppInd_NameNetOpid", NetworkType(call.Host.CurrentImage()));
     indSelectAll(&call.Capsule);
 }
 
@@ -83,10 +83,10 @@ void NetworkName(indCellCall& call, const indPlainRow&)
 void ChannelLimit(indCellCall& call, const indPlainRow& row)
 {
     const cmcEeprom& image = call.Host.CurrentImage();
-    const int lowest = image.GetByte(indPlace(kMinChannel)) << 8 |
-                       image.GetByte(indPlace(kMinChannel) + 1);
-    const int highest = image.GetByte(indPlace(kMaxChannel)) << 8 |
-                        image.GetByte(indPlace(kMaxChannel) + 1);
+    const int lowest =
+        image.GetByte(indPlace(kMinChannel)) << 8 | image.GetByte(indPlace(kMinChannel) + 1);
+    const int highest =
+        image.GetByte(indPlace(kMaxChannel)) << 8 | image.GetByte(indPlace(kMaxChannel) + 1);
     indPlainRow limited = row;
     limited.conv = PC_Int;
     if (row.adr == kMinChannel) {
@@ -514,11 +514,12 @@ int indPlainConvert(indCellCall& call, const indPlainRow& row)
         changed = indConvList(&c, &v, indPlainList(call, row), act);
         break;
     case PC_Timer:
-        changed = indConvTimer(&c, &v, row.units, row.min, row.max, row.off ? 1 : 0, row.strip, act);
+        changed =
+            indConvTimer(&c, &v, row.units, row.min, row.max, row.off ? 1 : 0, row.strip, act);
         break;
     case PC_FixedPoint:
-        changed = indConvFixedPoint(&c, &v, row.exponent, row.decimals, row.lo, row.hi, row.step,
-                                    0, 0, act);
+        changed = indConvFixedPoint(&c, &v, row.exponent, row.decimals, row.lo, row.hi, row.step, 0,
+                                    0, act);
         break;
     case PC_HexPassword:
         changed = indConvHexPassword(&c, &v, row.length, 0, act);

@@ -39,32 +39,32 @@ struct indPlainRow {
     int32_t cell;
     indPlainConv conv;
     indCellModels models = indAllModels;
-    int32_t adr = 0;      // place of row 0
-    int rowStride = 0;    // the cell's rows lie this far apart
-    int8_t bytes = 1;     // 1, 2 or 4
-    bool sign = false;    // a signed number
-    int8_t shift = 0;     // a field of bits: its lowest bit
-    int8_t bits = 0;      // and its width; 0 the whole number
-    int scale = 1;        // stored = shown x scale (milliseconds shown in seconds)
-    int min = 0;          // limits of the shown value
-    int max = 0;          // on a network of type 0
-    int maxNet1 = -1;     // on a network of type 1; -1 the same
-    int offset = 0;       // shown = value + offset
-    int step = 1;         // space and backspace step
-    bool clamp = false;   // a value outside the limits is repaired when drawn
-    int units = 1;        // timers: 1/units seconds
-    bool off = false;     // timers: 0 shows "off"
-    int strip = 0;        // timers: trailing zeros dropped
-    int exponent = 0;     // fixed point: stored = value x 10^exponent
-    int decimals = 0;     // fixed point: shown fraction digits
+    int32_t adr = 0;       // place of row 0
+    int rowStride = 0;     // the cell's rows lie this far apart
+    int8_t bytes = 1;      // 1, 2 or 4
+    bool sign = false;     // a signed number
+    int8_t shift = 0;      // a field of bits: its lowest bit
+    int8_t bits = 0;       // and its width; 0 the whole number
+    int scale = 1;         // stored = shown x scale (milliseconds shown in seconds)
+    int min = 0;           // limits of the shown value
+    int max = 0;           // on a network of type 0
+    int maxNet1 = -1;      // on a network of type 1; -1 the same
+    int offset = 0;        // shown = value + offset
+    int step = 1;          // space and backspace step
+    bool clamp = false;    // a value outside the limits is repaired when drawn
+    int units = 1;         // timers: 1/units seconds
+    bool off = false;      // timers: 0 shows "off"
+    int strip = 0;         // timers: trailing zeros dropped
+    int exponent = 0;      // fixed point: stored = value x 10^exponent
+    int decimals = 0;      // fixed point: shown fraction digits
     double lo = 0, hi = 0; // fixed point: limits
-    int bit = 0;          // enable bit number
-    int slot = 0;         // display text slot
+    int bit = 0;           // enable bit number
+    int slot = 0;          // display text slot
     indTextWidthClass width = TW_Full;
-    int length = 0;       // characters, digits
-    const char* list = nullptr;    // value list of every model
-    const char* listMpt = nullptr; // of the MPT model, when it differs
-    const char* listFwd = nullptr; // of the FWD model, when it differs
+    int length = 0;                 // characters, digits
+    const char* list = nullptr;     // value list of every model
+    const char* listMpt = nullptr;  // of the MPT model, when it differs
+    const char* listFwd = nullptr;  // of the FWD model, when it differs
     const char* zeroText = nullptr; // shown for a stored 0 while no editor opens
     bool zeroAppend = false;        // appended to the number instead
     indPlainRule rule = nullptr;

@@ -33,7 +33,7 @@ const indPlainRow kSeriesRows[] = {
 
 } // namespace
 
-const indPlainRows gIndPlainSeriesRows = {kSeriesRows,
-                                          static_cast<int>(sizeof kSeriesRows / sizeof kSeriesRows[0])};
+const indPlainRows gIndPlainSeriesRows = {
+    kSeriesRows, static_cast<int>(sizeof kSeriesRows / sizeof kSeriesRows[0])};
 
 #endif

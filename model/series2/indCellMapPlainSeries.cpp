@@ -44,5 +44,5 @@ const indPlainRow kSeriesRows[] = {
 
 } // namespace
 
-const indPlainRows gIndPlainSeriesRows = {kSeriesRows,
-                                          static_cast<int>(sizeof kSeriesRows / sizeof kSeriesRows[0])};
+const indPlainRows gIndPlainSeriesRows = {
+    kSeriesRows, static_cast<int>(sizeof kSeriesRows / sizeof kSeriesRows[0])};

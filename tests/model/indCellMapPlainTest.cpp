@@ -369,6 +369,7 @@ const EditCase kEdits[] = {
 // clang-format on
 
 // The cells of one series only.
+// clang-format off
 #if PRQX_SERIES == 2
 const EditCase kSeriesEdits[] = {
     {CL_Key_Trunk, {0}, {0x012B}, Pick, "1", 1, "Emergency", indAllModels, 11},
@@ -387,6 +388,7 @@ const EditCase kSeriesEdits[] = {
     {CL_Maker_PSave_OnTimer2, {0x0027}, {0}, Type, "2.55", 255, "  2.550"},
 };
 #endif
+// clang-format on
 
 bool ForModel(indCellModels models, int type)
 {
@@ -431,9 +433,9 @@ TEST_F(indCellMapPlainTest, AnEditChangesOnlyTheCellsOwnBitsAndShowsTheNewValue)
 // Display texts: each cell's slot and the characters it shows and edits.
 struct TextCase {
     int32_t cell;
-    int32_t first;  // slot address and width, first series
+    int32_t first; // slot address and width, first series
     int firstWidth;
-    int slot;       // second series: slot n at 0x0FED + 10 x n
+    int slot; // second series: slot n at 0x0FED + 10 x n
     int secondWidth;
 };
 
@@ -505,32 +507,33 @@ const TextCase kTexts[] = {
 TEST_F(indCellMapPlainTest, AMessageEditsOnlyItsWidthAtTheStartOfItsSlot)
 {
     for (int type : {indModelMpt, indModelCps, indModelFwd})
-    for (const TextCase& t : kTexts) {
-        SCOPED_TRACE(std::string(indCellNameOf(t.cell)) + " model " + std::to_string(type));
-        gEnviron->ModelType = type;
-        Fill();
-        const int32_t adr = kSecond ? 0x0FED + 10 * t.slot : t.first;
-        const int width = kSecond ? t.secondWidth : t.firstWidth;
-        cmcEeprom before;
-        before.Assign(Image());
-        Typed(t.cell, "ABCDEFGHIJKL");
-        const std::string want = std::string("ABCDEFGHIJ").substr(0, width);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(Image().Data() + adr), width), want);
-        int changed = 0;
-        for (int32_t a = 0; a < Image().GetSize(); ++a)
-            if (before.GetByte(a) != Image().GetByte(a)) {
-                EXPECT_TRUE(a >= adr && a < adr + width) << "byte " << a;
-                ++changed;
-            }
-        EXPECT_GT(changed, 0);
-        EXPECT_EQ(Drawn(t.cell).DispText, want);
-        // A short text ends in zeros up to the width, no further.
-        Typed(t.cell, "Z");
-        EXPECT_EQ(Image().GetByte(adr), 'Z');
-        for (int i = 1; i < width; ++i)
-            EXPECT_EQ(Image().GetByte(adr + i), 0) << i;
-        EXPECT_EQ(Image().GetByte(adr + width), before.GetByte(adr + width));
-    }
+        for (const TextCase& t : kTexts) {
+            SCOPED_TRACE(std::string(indCellNameOf(t.cell)) + " model " + std::to_string(type));
+            gEnviron->ModelType = type;
+            Fill();
+            const int32_t adr = kSecond ? 0x0FED + 10 * t.slot : t.first;
+            const int width = kSecond ? t.secondWidth : t.firstWidth;
+            cmcEeprom before;
+            before.Assign(Image());
+            Typed(t.cell, "ABCDEFGHIJKL");
+            const std::string want = std::string("ABCDEFGHIJ").substr(0, width);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(Image().Data() + adr), width),
+                      want);
+            int changed = 0;
+            for (int32_t a = 0; a < Image().GetSize(); ++a)
+                if (before.GetByte(a) != Image().GetByte(a)) {
+                    EXPECT_TRUE(a >= adr && a < adr + width) << "byte " << a;
+                    ++changed;
+                }
+            EXPECT_GT(changed, 0);
+            EXPECT_EQ(Drawn(t.cell).DispText, want);
+            // A short text ends in zeros up to the width, no further.
+            Typed(t.cell, "Z");
+            EXPECT_EQ(Image().GetByte(adr), 'Z');
+            for (int i = 1; i < width; ++i)
+                EXPECT_EQ(Image().GetByte(adr + i), 0) << i;
+            EXPECT_EQ(Image().GetByte(adr + width), before.GetByte(adr + width));
+        }
 }
 
 TEST_F(indCellMapPlainTest, CharacterFieldsTakeWholeEntries)
@@ -604,12 +607,18 @@ TEST_F(indCellMapPlainTest, CellsOfAnotherModelTypeShowTheSchemeTextAndTakeNothi
 // Cells without behaviour stay empty whatever arrives.
 TEST_F(indCellMapPlainTest, CellsWithoutBehaviourStayEmptyAndChangeNothing)
 {
-    std::vector<int32_t> cells = {CL_CallEmer_EmergencyCallEnable,  CL_CallEmer_EmergencySWEnable,
-                                  CL_CallEmer_EmergencySWOFFTimer,  CL_CallEmer_EmergencyStartTimer,
-                                  CL_CallEmer_ManDownEnable,        CL_CallEmer_ManDownTimer,
-                                  CL_CallEmer_IntervalTimer,        CL_CallEmer_TransmissionTimer,
-                                  CL_CallEmer_BeepLed,              CL_NetId_SILLength,
-                                  CL_NetId_PowerONRegistration,     CL_TE_TD};
+    std::vector<int32_t> cells = {CL_CallEmer_EmergencyCallEnable,
+                                  CL_CallEmer_EmergencySWEnable,
+                                  CL_CallEmer_EmergencySWOFFTimer,
+                                  CL_CallEmer_EmergencyStartTimer,
+                                  CL_CallEmer_ManDownEnable,
+                                  CL_CallEmer_ManDownTimer,
+                                  CL_CallEmer_IntervalTimer,
+                                  CL_CallEmer_TransmissionTimer,
+                                  CL_CallEmer_BeepLed,
+                                  CL_NetId_SILLength,
+                                  CL_NetId_PowerONRegistration,
+                                  CL_TE_TD};
     if (kSecond) {
         for (const char* name :
              {"CL_Maker_PSave_OffTimer", "CL_Maker_PSave_OnTimer1", "CL_Maker_PSave_OnTimer2"})
@@ -761,13 +770,13 @@ TEST_F(indCellMapPlainTest, HornWarnsWhenItCanNeverSound)
     const int32_t bits = 0x011F, timer = Adr(0x0141, 0x0149);
     const int32_t enable = Adr(0x015E, 0x0166); // enable bit 5: mask 0x04
     struct Case {
-        uint8_t horn;  // bits of 0x011F: 4 horn, 1 honk on status, 2 on alerting
+        uint8_t horn; // bits of 0x011F: 4 horn, 1 honk on status, 2 on alerting
         uint8_t time;
         bool warned;
     };
     const Case cases[] = {
-        {0x10, 0, true},   {0x12, 0, true}, {0x12, 5, false}, {0x14, 5, false},
-        {0x10, 5, true},   {0x00, 0, false},
+        {0x10, 0, true},  {0x12, 0, true}, {0x12, 5, false},
+        {0x14, 5, false}, {0x10, 5, true}, {0x00, 0, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.horn) + " timer " + std::to_string(k.time));
@@ -793,8 +802,8 @@ TEST_F(indCellMapPlainTest, ScramblerSelectionNeedsACode)
         uint8_t value;
         bool error;
     };
-    for (const Case& k : {Case{0, false}, Case{1, false}, Case{2, true}, Case{5, false},
-                          Case{6, true}}) {
+    for (const Case& k :
+         {Case{0, false}, Case{1, false}, Case{2, true}, Case{5, false}, Case{6, true}}) {
         Image().SetByte(sel, k.value);
         EXPECT_EQ((Drawn(CL_Set_Scrambler).Flags & CELL_Error) != 0, k.error) << int(k.value);
         EXPECT_EQ(indActiveCell::HasError(CT_Null, CL_Check_SetMode_Scrm, 0), k.error ? 1 : 0);
@@ -898,8 +907,8 @@ TEST_F(indCellMapPlainTest, ScramblerSettingsGreyForTheTypeWithoutThem)
             c.Editor = nullptr;
             c.Canvas = &painter;
             indActiveCell().Execute(&c, 0);
-            EXPECT_EQ(colours, b & 0x08 ? std::vector<cmcColor>{indColorGrey}
-                                        : std::vector<cmcColor>{});
+            EXPECT_EQ(colours,
+                      b & 0x08 ? std::vector<cmcColor>{indColorGrey} : std::vector<cmcColor>{});
         }
     }
 }
