@@ -76,6 +76,7 @@ cuiSegEdit::cuiSegEdit(const cmcCellCapsule* callerCapsule, int32_t, int pattern
     auto* boxLayout = new QVBoxLayout(boxPanel);
     boxLayout->setContentsMargins(5, 5, 5, 5);
     paintBox = new SegPaintBox(*this, boxPanel);
+    paintBox->setObjectName("paintBox");
     paintBox->setFixedSize(kBoxSize, kBoxSize);
     boxLayout->addWidget(paintBox);
     layout->addWidget(boxPanel);
@@ -132,13 +133,15 @@ double cuiSegEdit::Scale() const
 void cuiSegEdit::Draw(QWidget* box)
 {
     QPainter painter(box);
-    painter.fillRect(box->rect(), Qt::white);
+    // Lit segments black, dark ones white, on the form's own colour.
+    painter.fillRect(box->rect(), box->palette().color(QPalette::Window));
     if (segments->Count() == 0) return;
     const double s = Scale();
-    painter.setPen(Qt::black);
     for (const Segment& seg : segments->Segments) {
         if (!seg.Clickable) continue;
-        painter.setBrush(seg.State ? Qt::black : Qt::white);
+        const QColor color = seg.State ? Qt::black : Qt::white;
+        painter.setPen(color);
+        painter.setBrush(color);
         for (const dataTriangle& t : seg.Triangles) {
             QPolygon polygon;
             for (const dataPoint& p : t.p)

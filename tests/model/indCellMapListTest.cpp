@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QRect>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -547,6 +548,106 @@ TEST_F(indCellMapListTest, UserCharacterPatternCommitsIntoItsRowAndRedrawsAll)
     gConvHost.OpenSegEdit = [&](cmcCellCapsule*, int pattern) { opened = pattern; };
     EXPECT_EQ(Key(CT_CEdit, CL_CEdit, 5, 13), CELL_ActDialog);
     EXPECT_EQ(opened, 0x2003);
+}
+
+// ---- Typing changes only the places of the cell -----------------------------------
+
+// Each cell, given a value as a sheet hands it over, changes exactly the
+// bytes its place holds; places are written first series, second series.
+TEST_F(indCellMapListTest, EachCellChangesOnlyItsOwnPlaces)
+{
+    enum Act { Typed, Picked, Text };
+    struct Case {
+        const char* what;
+        int32_t category, id;
+        int row;
+        Act act;
+        int value;
+        const char* text;
+        std::function<void()> setup;
+        std::vector<int32_t> first, second;
+    };
+    plat::ScriptedMessages box(plat::IdOk);
+    plat::ScopedMessageService use(box);
+    auto count = [this](int32_t a1, int32_t a2, int n) { return [=, this] { SetByte(At(a1, a2), n); }; };
+    auto blockRow0 = [this] { SetWord(BlockRow(0), 1); };
+    auto ndd = [this] {
+        SetByte(At(0x10AF, 0x0EE3), 1);
+        SetByte(At(0x10B2, 0x0EE6), 4);
+        SetByte(At(0x10B3, 0x0EE7), 1);
+    };
+    auto none = [] {};
+    const Case cases[] = {
+        {"large fleets", CT_Null, CL_NetFleet_LargeFleet, 0, Typed, 0, "3", none,
+         {0x0EEF, 0x0EF0, 0x0EF1}, {0x0D6B, 0x0D6C, 0x0D6D}},
+        {"block channel", CT_BlockFreq, CL_NetBlock_FreqCH, 0, Typed, 0, "1", none,
+         {0x0B89}, {0x043D}},
+        {"block receive", CT_BlockFreq, CL_NetBlock_FreqRx, 0, Typed, 0, "150.0", blockRow0,
+         {0x0B8A, 0x0B8B, 0x0B8C, 0x0B8D, 0x0B8E, 0x0B8F, 0x0B90, 0x0B91},
+         {0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445}},
+        {"block step", CT_BlockFreq, CL_NetBlock_FreqStep, 0, Picked, 12500, "", blockRow0,
+         {0x0B92, 0x0B93}, {0x0446, 0x0447}},
+        {"AAD type", CT_Aad, CL_Aad_Type, 0, Picked, 2, "", none, {0x0FCD, 0x0FCE},
+         {0x0E01, 0x0E02}},
+        {"AAD value", CT_Aad, CL_Aad_Value, 0, Typed, 0, "9", count(0x0FCD, 0x0E01, 1), {0x0FCF},
+         {0x0E03}},
+        {"AAD home", CT_Aad, CL_Aad_Atr, 0, Picked, 2, "", count(0x0FCD, 0x0E01, 1), {0x1111},
+         {0x0F2D}},
+        {"AAD name", CT_Aad, CL_Aad_Text, 1, Text, 0, "AB", count(0x0FCD, 0x0E01, 2),
+         {0x146D, 0x146E, 0x146F, 0x1470, 0x1471, 0x1472, 0x1473, 0x1474},
+         {0x130F, 0x1310, 0x1311, 0x1312, 0x1313, 0x1314, 0x1315, 0x1316}},
+        {"timer TH", CT_Null, CL_TE_TH, 0, Typed, 0, "100", none, {0x10A8, 0x10A9},
+         {0x0EDC, 0x0EDD}},
+        {"counter NT", CT_Null, CL_TE_NT, 0, Typed, 0, "120", none, {0x110B}, {0x0F27}},
+        {"hunt channel", CT_HuntCh, CL_HuntNCh, 0, Typed, 0, "25", none, {0x0F0A, 0x0F0C},
+         {0x0D86, 0x0D88}},
+        {"hunt home", CT_HuntCh, CL_HuntHome, 1, Picked, 1, "", count(0x0F0A, 0x0D86, 2),
+         {0x0F10}, {0x0D8C}},
+        {"bank 2 from", CT_Null, CL_ComprehensiveBankMin, 2, Typed, 0, "7", none, {0x115F},
+         {0x0F7B}},
+        {"bank 3 to", CT_Null, CL_ComprehensiveBankMax, 3, Typed, 0, "9", none, {0x1165},
+         {0x0F81}},
+        // The new row's priority is stored as read: 1 at the least.
+        {"NDD length", CT_PrefNdd, CL_Ndd_Length, 0, Typed, 0, "2", none,
+         {0x10AF, 0x10B2, 0x10B3}, {0x0EE3, 0x0EE6, 0x0EE7}},
+        {"NDD value", CT_PrefNdd, CL_Ndd_Value, 0, Typed, 0, "9", ndd, {0x10B1}, {0x0EE5}},
+        {"NDD priority", CT_PrefNdd, CL_Ndd_Prio, 0, Typed, 0, "5", ndd, {0x10B3}, {0x0EE7}},
+        {"channel receive", CT_Conv, CL_PersConv_FreqRx, 1, Typed, 0, "150.0", none,
+         {0x0172, 0x0173, 0x0174, 0x0175, 0x0176, 0x0177, 0x0178, 0x0179},
+         {0x01BA, 0x01BB, 0x01BC, 0x01BD, 0x01BE, 0x01BF, 0x01C0, 0x01C1}},
+        {"channel receive tone", CT_Conv, CL_PersConv_ToneRx, 1, Typed, 0, "88.5", none,
+         {0x017B, 0x017D}, {0x01C3, 0x01C5}},
+        {"channel transmit DCS", CT_Conv, CL_PersConv_ToneTx, 1, Typed, 0, "023N", none,
+         {0x017C, 0x017D}, {0x01C4, 0x01C5}},
+        {"channel narrow", CT_Conv, CL_PersConv_Nar, 1, Picked, 1, "", none, {0x017F}, {0x01C7}},
+        {"channel time-out", CT_Conv, CL_PersConv_Tot, 1, Picked, 1, "", none, {0x017E},
+         {0x01C6}},
+        {"channel power", CT_Conv, CL_PersConv_RfPower, 1, Picked, 2, "", none, {0x017E},
+         {0x01C6}},
+        {"channel lockout", CT_Conv, CL_PersConv_Lockout, 1, Picked, 3, "", none, {0x017E},
+         {0x01C6}},
+        {"channel transmit inhibit", CT_Conv, CL_PersConv_TxInh, 1, Picked, 1, "", none,
+         {0x017E}, {0x01C6}},
+        {"channel log", CT_Conv, CL_PersConv_Log, 1, Picked, 2, "", none, {0x017F}, {0x01C7}},
+        {"channel scan (not kept)", CT_Conv, CL_PersConv_ScanTag, 1, Picked, 0, "", none, {}, {}},
+        {"scrambler type", CT_Null, CL_Scrm_Type, 0, Picked, 1, "", none, {0x0B7C}, {0x0430}},
+        {"scrambler code 5", CT_Scrm, CL_Scrm_Code, 4, Typed, 0, "9", none, {0x0B82}, {0x0436}},
+        {"user character 16", CT_CEdit, CL_CEdit, 15, Text, 0, "5", none, {0x0B17}, {0x0187}},
+    };
+    for (const Case& k : cases) {
+        host.image.SetSize(host.image.GetSize());
+        SetWord(At(0x0EFC, 0x0D78), 1);
+        SetWord(At(0x0EFE, 0x0D7A), 1023);
+        k.setup();
+        const auto before = Snapshot();
+        if (k.act == Typed)
+            Type(k.category, k.id, k.row, k.text);
+        else
+            Pick(k.category, k.id, k.row, k.value, k.text);
+        const std::vector<int32_t>& want = kSecond ? k.second : k.first;
+        EXPECT_EQ(Changed(before), std::set<int32_t>(want.begin(), want.end()))
+            << k.what << ": changed " << Hex(Changed(before));
+    }
 }
 
 } // namespace
