@@ -11,7 +11,6 @@
 #include "common/cmcEeprom.h"
 #include "model/indActiveCell.h"
 #include "model/indCellId.h"
-#include "model/indPlace.h"
 #include "ui/RadioFixture.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiSheet.h"
@@ -82,21 +81,6 @@ protected:
 TEST_F(indCellMapListRadioTest, TypedChannelIsStoredWhereTheLayoutSaysAndSurvivesFileAndRadio)
 {
     StartWithRadio();
-    // The second series' initial image has no hunt channel, which the data
-    // check refuses before a write: the user enters one first.
-    if (indActiveCell::HasError(CT_Null, CL_Check_Hunt_Normal, 0)) {
-        const int32_t limits = indPlace(0x0EFC);
-        const int minimum = gMain->Image.GetByte(limits) << 8 | gMain->Image.GetByte(limits + 1);
-        cmcCellObj hunt;
-        hunt.Category = CT_HuntCh;
-        hunt.CellId = CL_HuntNCh;
-        cmcCellCapsule c;
-        c.Cell = &hunt;
-        c.Mode = 1;
-        c.EditText = std::to_string(minimum);
-        indActiveCell().Execute(&c, 0);
-        ASSERT_FALSE(indActiveCell::HasError(CT_Null, CL_Check_Hunt_Normal, 0));
-    }
     gMain->OpenSheet("[St_Common]GI_Sheet_Conv");
     cmcEeprom start;
     start.Assign(gMain->Image);
