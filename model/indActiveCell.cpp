@@ -223,6 +223,8 @@ void indActiveCell::Redirect(indCellCall& call)
     cmcCellCapsule& c = call.Capsule;
     const int32_t id = call.Cell.CellId;
     const int row = call.Row;
+    // A row's number shows on every row, in use or not, and takes no key.
+    if (id == CL_Misc_ChNo_0Base || id == CL_Misc_ChNo_1Base) return;
     auto jump = [&](int32_t cellId, int index) {
         c.Jump.Flag = 1;
         c.Jump.CellId = cellId;

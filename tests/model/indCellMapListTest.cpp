@@ -550,6 +550,31 @@ TEST_F(indCellMapListTest, UserCharacterPatternCommitsIntoItsRowAndRedrawsAll)
     EXPECT_EQ(opened, 0x2003);
 }
 
+// Every list sheet numbers its rows, used or not.
+TEST_F(indCellMapListTest, RowNumbersShowOnEveryRow)
+{
+    struct Case {
+        int32_t category, id;
+        int row;
+        const char* shown;
+    };
+    // Nothing in use: no channel, no block, empty lists.
+    for (int r = 0; r < 32; ++r)
+        SetByte(At(0x0160, 0x01A8) + 18 * r + 12, 0x80);
+    const Case cases[] = {
+        {CT_Conv, CL_Misc_ChNo_1Base, 9, "10"},      {CT_BlockFreq, CL_Misc_ChNo_1Base, 3, "4"},
+        {CT_CEdit, CL_Misc_ChNo_1Base, 15, "16"},    {CT_Scrm, CL_Misc_ChNo_1Base, 4, "5"},
+        {CT_Null, CL_Misc_ChNo_1Base, 3, "4"},       {CT_HuntCh, CL_HuntNNo, 0, "(new entry)"},
+        {CT_Aad, CL_Aad_No, 5, "-"},                 {CT_PrefNdd, CL_Ndd_No, 0, "(new entry)"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(Show(k.category, k.id, k.row), k.shown) << indCellNameOf(k.id) << " " << k.row;
+        EXPECT_EQ(cap.Jump.Flag, 0);
+    }
+    Key(CT_Conv, CL_Misc_ChNo_1Base, 9, '5'); // no key moves the cursor off the number
+    EXPECT_EQ(cap.Jump.Flag, 0);
+}
+
 // ---- Typing changes only the places of the cell -----------------------------------
 
 // Each cell, given a value as a sheet hands it over, changes exactly the
