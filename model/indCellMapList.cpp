@@ -309,6 +309,9 @@ void AadCell(indCellCall& call)
         if (indConvList(&c, &v, "GI_Sheet_Sel_AadType", &call.Result)) {
             rec.AadType = static_cast<uint8_t>(v);
             Append(call);
+        } else if (!rec.IsInUse() && call.Result == CELL_ActNone) {
+            // The append row holds no entry yet: no type to show.
+            c.DispText.clear();
         }
         break;
     }

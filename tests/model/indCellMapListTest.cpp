@@ -331,6 +331,7 @@ TEST_F(indCellMapListTest, AadTypeOnTheAppendRowGrowsTheList)
     const int32_t count = At(0x0FCD, 0x0E01);
     const int32_t row0 = At(0x0FCE, 0x0E02);
     EXPECT_EQ(Show(CT_Aad, CL_Aad_Type, 1), ""); // beyond the append row
+    EXPECT_EQ(Show(CT_Aad, CL_Aad_Type, 0), ""); // the append row holds no entry yet
     Pick(CT_Aad, CL_Aad_Type, 0, 3);
     EXPECT_EQ(Byte(count), 1);
     EXPECT_EQ(Byte(row0) & 0xC0, 0xC0);
