@@ -14,7 +14,7 @@
 #include "model/datMptNum.h"
 #include "model/indCellHost.h"
 #include "model/indCellMap.h"
-#include "model/indCellNames.h"
+#include "model/indCellId.h"
 #include "model/indConv.h"
 #include "model/indConvFreq.h"
 #include "model/indConvTone.h"
