@@ -208,6 +208,10 @@ void indActiveCell::CategoryRules(indCellCall& call)
                 image.SetByte(gDatChLayout.stCallSelected, static_cast<uint8_t>(call.Cell.Index));
         }
         break;
+    case CT_BlockFreq:
+        // The mark stays after the text whatever the key, arrows included.
+        c.MarkPos = 3;
+        break;
     default:
         break;
     }
@@ -219,6 +223,8 @@ void indActiveCell::Redirect(indCellCall& call)
     cmcCellCapsule& c = call.Capsule;
     const int32_t id = call.Cell.CellId;
     const int row = call.Row;
+    // A row's number shows on every row, in use or not, and takes no key.
+    if (id == CL_Misc_ChNo_0Base || id == CL_Misc_ChNo_1Base) return;
     auto jump = [&](int32_t cellId, int index) {
         c.Jump.Flag = 1;
         c.Jump.CellId = cellId;
@@ -251,7 +257,6 @@ void indActiveCell::Redirect(indCellCall& call)
             datCh above(&call.Host.CurrentImage());
             if (!above.Load(call.Kind, row - 1).IsInUse()) jump(CL_NetBlock_FreqCH, row - 1);
         }
-        c.MarkPos = 3;
         break;
     case CT_Conv:
         c.DispText.clear();

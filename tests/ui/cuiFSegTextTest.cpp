@@ -88,4 +88,17 @@ TEST_F(cuiFSegTextTest, EndOfEditingCommitsAnOpenEditor)
     EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
 }
 
+TEST_F(cuiFSegTextTest, MemoHoldsAtMost1024Characters)
+{
+    Start();
+    cuiFSegText* editor = Open("");
+    QPointer<QWidget> popup = editor->Form();
+    editor->Memo()->insertPlainText(QString(1100, QChar('A')));
+    EXPECT_EQ(editor->Memo()->toPlainText().size(), 1024);
+    QTest::keyClicks(editor->Memo(), "B"); // full: nothing more goes in
+    EXPECT_EQ(editor->Memo()->toPlainText(), QString(1024, QChar('A')));
+    QTest::keyClick(editor->Memo(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+}
+
 } // namespace
