@@ -7,6 +7,7 @@
 #include "common/cmcStrUtil.h"
 #include "model/datCh.h"
 #include "model/datChLayout.h"
+#include "model/indConvMpt.h"
 #include "model/indMain.h"
 #include "model/indNormalizeLayout.h"
 
@@ -124,6 +125,8 @@ void indMain::NormalizeBytes(cmcEeprom& image, const cmcEeprom& templ, int model
         CopyBits(image, templ, indNormBits{RowAddress(CHK_Conv, row) + 12, 0x20});
     }
     CopyBits(image, templ, n.afterConvBits);
+    // The decoded prefix and ident of every dialled entry follow its digits.
+    indDecodeDialledEntries(image, modelType);
 
     image.SetByte(n.map27Byte, templ.GetByte(n.map27Byte));
     image.SetValue(n.map27Timing, 4, Map27Timing(image.GetValue(n.map27Speed, 2)));
