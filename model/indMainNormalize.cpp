@@ -100,6 +100,10 @@ void indMain::NormalizeBytes(cmcEeprom& image, const cmcEeprom& templ, int model
             break;
         }
     }
+    // The decoded prefix and ident of every dialled entry follow its digits.
+    // Decoding also ends each digit string at its first place that is no
+    // digit, so the first entry with digits is looked for after it.
+    indDecodeDialledEntries(image, modelType);
     image.SetByte(n.firstDirM, 0);
     for (int row = 0; row <= datCh::LastIndexOf(CHK_DirM); ++row) {
         if (image.GetByte(RowAddress(CHK_DirM, row) + n.dirMDigits) >> 4 != 0x0F) {
@@ -125,8 +129,6 @@ void indMain::NormalizeBytes(cmcEeprom& image, const cmcEeprom& templ, int model
         CopyBits(image, templ, indNormBits{RowAddress(CHK_Conv, row) + 12, 0x20});
     }
     CopyBits(image, templ, n.afterConvBits);
-    // The decoded prefix and ident of every dialled entry follow its digits.
-    indDecodeDialledEntries(image, modelType);
 
     image.SetByte(n.map27Byte, templ.GetByte(n.map27Byte));
     image.SetValue(n.map27Timing, 4, Map27Timing(image.GetValue(n.map27Speed, 2)));
