@@ -12,13 +12,13 @@
 
 #include "common/cmcCellCapsule.h"
 #include "common/cmcCellObj.h"
-#include "model/indCellHost.h"
-#include "model/indCellId.h"
 #include "common/cmcEeprom.h"
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
 #include "model/datChLayout.h"
 #include "model/datMptNum.h"
+#include "model/indCellHost.h"
+#include "model/indCellId.h"
 #include "model/indCellMap.h"
 #include "model/indCellMapMpt.h"
 #include "model/indConv.h"
@@ -68,8 +68,8 @@ void Stored(indCellCall& call, int changed)
 // ---- own identity and fleets
 
 struct FleetSide {
-    int32_t baseAdr;  // fleet base ident
-    int32_t lastAdr;  // last user number, as shown
+    int32_t baseAdr; // fleet base ident
+    int32_t lastAdr; // last user number, as shown
     int shortFirst, shortLast, longFirst, longLast;
     int kind;
 };
@@ -163,8 +163,8 @@ void CallRangeCell(indCellCall& call, bool group, bool max)
     datCh& rec = call.Record;
     const int row = call.Row;
     const int kind = rec.RangeKind;
-    const int32_t lenWords = (group ? gDatChLayout.rangeLenG : gDatChLayout.rangeLenI) +
-                             indRangeRowBytes * row;
+    const int32_t lenWords =
+        (group ? gDatChLayout.rangeLenG : gDatChLayout.rangeLenI) + indRangeRowBytes * row;
     uint8_t* ident = max ? rec.RangeMax.data() : rec.RangeMin.data();
     int changed = 0;
     if (call.Cps) {
@@ -281,9 +281,8 @@ void CallGroupCell(indCellCall& call)
         changed = indConvCpsGroupNumber(c, Image(call), entry, entry + 1, &call.Result);
     } else if (call.Mpt) {
         uint8_t* bytes = indImageField(Image(call), indAdrGroupNumberBytes + 4 * call.Row, 4);
-        changed = indConvMptGroupNumber(c, Image(call), entry, entry + 1,
-                                        bytes + indGroupFleetBase, bytes + indGroupLengthByte,
-                                        &call.Result);
+        changed = indConvMptGroupNumber(c, Image(call), entry, entry + 1, bytes + indGroupFleetBase,
+                                        bytes + indGroupLengthByte, &call.Result);
     } else {
         changed = indConvFwdNumber(c, Image(call), entry, entry + 1, 0, 1, 0, &call.Result);
     }

@@ -734,8 +734,8 @@ int indDecodeDialledEntry(cmcEeprom& image, uint8_t kind, int row, int modelType
 {
     const datChPlace& p = gDatChLayout.kind[kind];
     if (p.base < 0 || row < p.first || row > p.last) return 1;
-    const int32_t adr = row >= p.split ? p.extBase + p.stride * (row - p.split)
-                                       : p.base + p.stride * row;
+    const int32_t adr =
+        row >= p.split ? p.extBase + p.stride * (row - p.split) : p.base + p.stride * row;
     // The name, 16 bytes of packed digits, the decoded prefix byte and ident.
     const int32_t size = datChTextWidth + 19;
     if (!image.IsValidAdr(adr) || !image.IsValidAdr(adr + size - 1))

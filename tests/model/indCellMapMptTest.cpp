@@ -50,7 +50,7 @@ constexpr int32_t kRangeLengthByte = kRangeWords + 8;
 constexpr int32_t kFiveCount = S1S2(0x0DFE, 0x0C7A);
 constexpr int32_t kFiveRows = S1S2(0x0DFF, 0x0C7B); // + 6 x row
 constexpr int32_t kGroupCount = S1S2(0x0D73, 0x0BEF);
-constexpr int32_t kGroupRows = S1S2(0x0D74, 0x0BF0);         // + 4 x row
+constexpr int32_t kGroupRows = S1S2(0x0D74, 0x0BF0);        // + 4 x row
 constexpr int32_t kGroupNumberBytes = S1S2(0x1425, 0x12C7); // + 4 x row
 constexpr int32_t kDirM = S1S2(0x03A4, 0x061C);
 constexpr int kDirMBytes = S1S2(27, 29);
@@ -200,6 +200,7 @@ TEST_F(indCellMapMptTest, EachCellWritesOnlyItsOwnPlaces)
     };
     const int32_t rInd = kRangeInd + 4, rGrp = kRangeGrp + 4; // row 1
     const int32_t rWords = kRangeWords + 10, rLen = kRangeLengthByte + 10;
+    // clang-format off
     const std::vector<Case> cases = {
         // CPS shows prefixes plus 200
         {kMpt | kFwd, CT_Null, CL_Person_OwnPrefix, 0, "5", 0, 0, {{kOwnPrefix, 1}}},
@@ -232,6 +233,9 @@ TEST_F(indCellMapMptTest, EachCellWritesOnlyItsOwnPlaces)
         {kAll, CT_5Digit, CL_Pers5digit_chars, 1, "95", 0, 0,
          {{kFiveCount, 1}, {kFiveRows + 6, 6}}},
         {kAll, CT_5Digit, CL_Pers5digit_pfix, 0, "205", 0, 0, {{kFiveRows + 3, 1}}},
+        {kAll, CT_5Digit, CL_Pers5digit_No, 0, "5", 0, 0, {}}, // row numbers write nothing
+        {kAll, CT_Groups, CL_CallGroup_No, 0, "5", 0, 0, {}},
+        {kAll, CT_DirM, CL_DirM_ChNo, 39, "5", 0, 0, {}},
         {kAll, CT_5Digit, CL_Pers5digit_fin, 0, "2010", 0, 0, {{kFiveRows + 4, 2}}},
         {kAll, CT_DirM, CL_DirM_Number, 2, "123", 0, 0, {{kDirM + 2 * kDirMBytes + kTextWidth, 16}}},
         {kAll, CT_DirM, CL_DirM_Text, 2, "AB", 0, 0, {{kDirM + 2 * kDirMBytes, kTextWidth}}},
@@ -266,6 +270,7 @@ TEST_F(indCellMapMptTest, EachCellWritesOnlyItsOwnPlaces)
          true},
         {kAll, CT_SelGrp, CL_SelGrp_Text, 0, "X", 0, 0, {{kSelGrp, 8}}, true},
     };
+    // clang-format on
     for (const Case& k : cases) {
         if (k.firstSeriesOnly && kSeries2) continue;
         for (int bit : {kMpt, kCps, kFwd}) {
@@ -279,8 +284,8 @@ TEST_F(indCellMapMptTest, EachCellWritesOnlyItsOwnPlaces)
             else
                 Pick(k.category, k.cell, k.row, k.pickId, k.pick);
             std::ostringstream what;
-            what << indCellNameOf(k.cell) << " row " << k.row << " model "
-                 << kModelOfBit[bit] << std::hex;
+            what << indCellNameOf(k.cell) << " row " << k.row << " model " << kModelOfBit[bit]
+                 << std::hex;
             bool changedInside = false;
             for (int32_t a = 0; a < indImageSize; ++a) {
                 bool inside = false;
@@ -291,7 +296,7 @@ TEST_F(indCellMapMptTest, EachCellWritesOnlyItsOwnPlaces)
                 else
                     EXPECT_EQ(Image().GetByte(a), before.GetByte(a)) << what.str() << " 0x" << a;
             }
-            EXPECT_TRUE(changedInside) << what.str();
+            EXPECT_EQ(changedInside, !k.places.empty()) << what.str();
         }
     }
 }
@@ -375,13 +380,15 @@ TEST_F(indCellMapMptTest, NoKeyOrTextOnAnyCellEndsTheProgram)
         std::vector<int32_t> cells;
         int firstRow, lastRow;
     };
-    std::vector<int32_t> plain = {
-        CL_Person_OwnPrefix,        CL_Person_OwnNumber_Cps,      CL_Person_OwnNumber_Mpt,
-        CL_Person_OwnNumber_Fwd,    CL_Person_DefaultIndFleet,    CL_Person_DefaultGrpFleet,
-        CL_Person_RfPowerSelection, CL_Person_FleetInd,           CL_Person_LastInd,
-        CL_Person_FleetGrp,         CL_Person_LastGrp,            CL_CallOp_DespatcherPfix_Cps,
-        CL_CallOp_DespatcherNumber, CL_CallOp_SdmPfix_Cps,        CL_CallOp_SdmNumber,
-        CL_CallEmer_EmergencyPfix_Cps, CL_CallEmer_EmergencyNumber, CL_Check_SelGrp_Error};
+    std::vector<int32_t> plain = {CL_Person_OwnPrefix,         CL_Person_OwnNumber_Cps,
+                                  CL_Person_OwnNumber_Mpt,     CL_Person_OwnNumber_Fwd,
+                                  CL_Person_DefaultIndFleet,   CL_Person_DefaultGrpFleet,
+                                  CL_Person_RfPowerSelection,  CL_Person_FleetInd,
+                                  CL_Person_LastInd,           CL_Person_FleetGrp,
+                                  CL_Person_LastGrp,           CL_CallOp_DespatcherPfix_Cps,
+                                  CL_CallOp_DespatcherNumber,  CL_CallOp_SdmPfix_Cps,
+                                  CL_CallOp_SdmNumber,         CL_CallEmer_EmergencyPfix_Cps,
+                                  CL_CallEmer_EmergencyNumber, CL_Check_SelGrp_Error};
     const Area areas[] = {
         {CT_Null, plain, 0, 0},
         {CT_CRange_I, {CL_Person_CRangeInd_Min, CL_Person_CRangeInd_Max}, 0, 5},
@@ -422,9 +429,9 @@ TEST_F(indCellMapMptTest, StoredLastUserNumbersOutsideTheirRangesAreRewrittenWhe
         int stored, after;
     };
     const Case cases[] = {
-        {CL_Person_LastInd, kIndLast, 95, 20},  {CL_Person_LastInd, kIndLast, 900, 20},
-        {CL_Person_LastInd, kIndLast, 89, 89},  {CL_Person_LastInd, kIndLast, 250, 250},
-        {CL_Person_LastGrp, kGrpLast, 100, 90}, {CL_Person_LastGrp, kGrpLast, 999, 90},
+        {CL_Person_LastInd, kIndLast, 95, 20},   {CL_Person_LastInd, kIndLast, 900, 20},
+        {CL_Person_LastInd, kIndLast, 89, 89},   {CL_Person_LastInd, kIndLast, 250, 250},
+        {CL_Person_LastGrp, kGrpLast, 100, 90},  {CL_Person_LastGrp, kGrpLast, 999, 90},
         {CL_Person_LastGrp, kGrpLast, 998, 998},
     };
     for (const Case& k : cases) {
@@ -460,8 +467,8 @@ TEST_F(indCellMapMptTest, OverlappingFleetRangesAreMarkedInMptOnly)
     Word(kGrpLast, 940); // groups 60..100 against individuals 2..71
     for (int model : {indModelMpt, indModelCps, indModelFwd}) {
         Model(model);
-        for (int32_t id : {CL_Person_FleetInd, CL_Person_LastInd, CL_Person_FleetGrp,
-                           CL_Person_LastGrp}) {
+        for (int32_t id :
+             {CL_Person_FleetInd, CL_Person_LastInd, CL_Person_FleetGrp, CL_Person_LastGrp}) {
             Show(CT_Null, id);
             EXPECT_EQ(Error(), model == indModelMpt) << indCellNameOf(id) << " model " << model;
             EXPECT_EQ(redraw & CELL_RedrawAll, CELL_RedrawAll);
@@ -571,7 +578,8 @@ TEST_F(indCellMapMptTest, FiveDigitRowsShowOnlyWhatIsInUse)
     EXPECT_EQ(Show(CT_5Digit, CL_Pers5digit_chars, 1).DispText, " ") << "the append row";
     EXPECT_EQ(Show(CT_5Digit, CL_Pers5digit_pfix, 1).DispText, "");
     EXPECT_EQ(Show(CT_5Digit, CL_Pers5digit_No, 0).DispText, "1 ");
-    EXPECT_EQ(Show(CT_5Digit, CL_Pers5digit_No, 1).DispText, gGTex->GetText("GI_AppInd_OutofCh", 0));
+    EXPECT_EQ(Show(CT_5Digit, CL_Pers5digit_No, 1).DispText,
+              gGTex->GetText("GI_AppInd_OutofCh", 0));
     Type(CT_5Digit, CL_Pers5digit_chars, 0, "30"); // not a code
     EXPECT_EQ(FiveDigitAt(0), "21");
 }
@@ -675,8 +683,8 @@ TEST_F(indCellMapMptTest, SelectiveGroupCheckStopsAtTheFirstEntryThatFails)
     EXPECT_FALSE(Show(CT_Null, CL_Check_SelGrp_Error).Flags & CELL_Error);
     EXPECT_EQ(Image().GetValue(kSelGrp + 24, 3), 0u) << "an empty entry decodes to nothing";
 
-    digits(0, {0x20, 0x90, 0x0F});  // 20900
-    digits(1, {0x1A, 0x2F});        // 1*2
+    digits(0, {0x20, 0x90, 0x0F}); // 20900
+    digits(1, {0x1A, 0x2F});       // 1*2
     digits(2, {0x20, 0x90, 0x0F});
     Show(CT_Null, CL_Check_SelGrp_Error);
     EXPECT_TRUE(cap.Flags & CELL_Error);

@@ -56,6 +56,15 @@ protected:
     {
         return gMain->Image.GetValue(entry + kTextWidth + 16, 3);
     }
+    static bool SelGrpCheckFails()
+    {
+        cmcCellObj cell;
+        cell.CellId = CL_Check_SelGrp_Error;
+        cmcCellCapsule capsule;
+        capsule.Cell = &cell;
+        indActiveCell().Execute(&capsule, 0);
+        return capsule.Flags & CELL_Error;
+    }
     int Errors()
     {
         int errors = -1;
@@ -89,7 +98,8 @@ TEST_F(indCellMapMptUiTest, LoadedSelectiveGroupIsDecodedAndABadOneStopsACloneWr
         Dial(image, kSelGrp0, {0x20, 0x90, 0x0F}); // 20900
     });
     EXPECT_EQ(Decoded(kSelGrp0), 0x050077u) << "prefix 5, ident 119";
-    EXPECT_EQ(Errors(), 0);
+    EXPECT_FALSE(SelGrpCheckFails());
+    const int errors = Errors();
     Stop();
 
     Load(indModelCps, [&](cmcEeprom& image) {
@@ -97,13 +107,8 @@ TEST_F(indCellMapMptUiTest, LoadedSelectiveGroupIsDecodedAndABadOneStopsACloneWr
         Dial(image, kSelGrp0, {0x1A, 0x2F}); // 1*2
     });
     EXPECT_EQ(Decoded(kSelGrp0), 0u);
-    EXPECT_EQ(Errors(), 1);
-    cmcCellObj cell;
-    cell.CellId = CL_Check_SelGrp_Error;
-    cmcCellCapsule capsule;
-    capsule.Cell = &cell;
-    indActiveCell().Execute(&capsule, 0);
-    EXPECT_TRUE(capsule.Flags & CELL_Error);
+    EXPECT_TRUE(SelGrpCheckFails());
+    EXPECT_EQ(Errors(), errors + 1) << "the selective groups count as one more error";
 
     boxes.shown.clear();
     gMain->CloneWrite();
