@@ -8,6 +8,7 @@
 
 #include "app/ProgramFixture.h"
 #include "model/indCloneMan.h"
+#include "model/indConvMpt.h"
 #include "platform/SerialPort.h"
 #include "platform/TimeSource.h"
 #include "tests/support/SimRadio.h"
@@ -55,11 +56,31 @@ protected:
 
     // The program started, its driver not waiting for stray bytes in real time,
     // and the radio holding an image of the program's model type.
+    // The program and the radio start from the model type's initial image as
+    // a radio in service holds it: with the identity a technician programs
+    // first, so that the data check lets a clone write through.
     void StartWithRadio()
     {
         Start();
         gMain->CloneMan().Driver().SetFlushWait(0);
+        for (cmcEeprom* image : {&gMain->Template, &gMain->Image, &gMain->Saved})
+            InService(*image);
         RadioHolds(gMain->Template);
+    }
+
+    // Own number user 25 of the first fleet (an individual in every
+    // numbering), special despatcher, emergency and short data numbers, and
+    // the CPS default fleets.
+    static void InService(cmcEeprom& image)
+    {
+        image.SetValue(indAdrOwnIdent, 2, 7);
+        for (int32_t adr : {indAdrDespatcherNumber, indAdrEmergencyNumber, indAdrSdmNumber})
+            image.SetValue(adr, 2, 8150);
+        image.SetByte(indAdrCallNumberTypes, 2 << indTypeShiftDespatcher |
+                                                 2 << indTypeShiftEmergency |
+                                                 2 << indTypeShiftSdm);
+        image.SetByte(indAdrCpsDefaultIndFleet, 20);
+        image.SetByte(indAdrCpsDefaultGrpFleet, 20);
     }
 
     void RadioHolds(const cmcEeprom& image)

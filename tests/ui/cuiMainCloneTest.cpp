@@ -194,7 +194,7 @@ TEST_F(cuiMainCloneTest, CloneWriteConfirmsBetweenTwoIdentifiesAndWritesWithTheR
     StartWithRadio();
     radio.config().info[35] = 0; // a radio of the older memory layout
     std::fill(radio.image().begin(), radio.image().end(), 0x00);
-    gMain->Image.SetByte(0x0500, 0x5A);
+    gMain->Image.SetByte(0x0503, 0x5A);
     gMain->SetModified();
     gMain->CloneWrite();
     ASSERT_TRUE(RunJobs());
@@ -239,7 +239,7 @@ TEST_F(cuiMainCloneTest, FailedWriteShowsItsMessageAndNoSuccess)
         StartWithRadio();
         radio.clearFaults();
         radio.setFault(fault);
-        gMain->Image.SetByte(0x0500, 0x5A);
+        gMain->Image.SetByte(0x0503, 0x5A);
         gMain->SetModified();
         const cmcEeprom before = gMain->Image;
         gMain->CloneWrite();

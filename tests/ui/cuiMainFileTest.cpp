@@ -55,7 +55,9 @@ protected:
         ProgramFixture::TearDown();
     }
 
-    void Change(int32_t adr = 0x0400)
+    // A byte the normalisation keeps as it is (a directory name in the
+    // first series).
+    void Change(int32_t adr = 0x0410)
     {
         gMain->Image.SetByte(adr, gMain->Image.GetByte(adr) ^ 0x5A);
         gMain->IsModified();
@@ -86,7 +88,7 @@ protected:
 TEST_F(cuiMainFileTest, SaveAsNewAndOpenRoundTrip)
 {
     Start();
-    Change(0x0400);
+    Change(0x0410);
     const cmcEeprom edited = gMain->Image;
     dialogAnswers.push_back(tmp.Path("radio.qdx"));
     EXPECT_EQ(gMain->FileSaveAs(), 0);
@@ -121,7 +123,7 @@ TEST_F(cuiMainFileTest, SaveAsNewAndOpenRoundTrip)
     EXPECT_TRUE(boxes.shown.empty());
 
     // Save goes to the same file without a dialog.
-    Change(0x0401);
+    Change(0x0411);
     EXPECT_EQ(gMain->SaveFile(gMain->GetFilePath()), 0);
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(gMain->IsModified(), 0);
@@ -142,7 +144,7 @@ TEST_F(cuiMainFileTest, ToolBarButtonsRunTheFileCommands)
     dialogAnswers.push_back(tmp.Path("bar.qdx"));
     button(CL_Menu_File_Save)->trigger(); // untitled: Save As
     EXPECT_EQ(gMain->FileName, tmp.Path("bar.qdx"));
-    Change(0x0402);
+    Change(0x0412);
     const cmcEeprom edited = gMain->Image;
     button(CL_Menu_File_Save)->trigger(); // titled: no dialog
     EXPECT_EQ(dialogs.size(), 1u);
@@ -304,13 +306,13 @@ TEST_F(cuiMainFileTest, FileOfSubCode256OpensAndTakesItsModelType)
         "sub256.qdx",
         [](cmcEeprom& e) {
             e.SetByte(indModelTypeAdr, indModelFwd);
-            e.SetByte(0x0500, 0xA5);
+            e.SetByte(0x0503, 0xA5);
         },
         indModelCode, 256);
     gMain->OpenFile(path);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.at(0).text;
     EXPECT_EQ(indMain::IsModelFwd(), 1);
-    EXPECT_EQ(gMain->Image.GetByte(0x0500), 0xA5);
+    EXPECT_EQ(gMain->Image.GetByte(0x0503), 0xA5);
     EXPECT_EQ(Title(), "sub256.qdx - " + AppTitle());
 }
 

@@ -164,7 +164,7 @@ protected:
         boxes.shown.clear();
         std::fill(radio.image().begin(), radio.image().end(), 0x00);
         gMain->Image.SetByte(0x0020, 0x77); // a maker setting
-        gMain->Image.SetByte(0x0500, 0x5A);
+        gMain->Image.SetByte(0x0503, 0x5A);
         if (maker) boxes.answers.push_back(cautionAnswer);
         gMain->CloneWrite();
         ASSERT_TRUE(RunJobs());
@@ -187,7 +187,7 @@ TEST_F(indMainMakerWriteTest, NormalWriteSparesTheMakersArea)
     Write(false, plat::IdOk);
     EXPECT_EQ(boxes.shown.size(), 2u) << "confirmation and success";
     EXPECT_FALSE(CautionFirst());
-    EXPECT_EQ(radio.image()[0x0500], 0x5A);
+    EXPECT_EQ(radio.image()[0x0503], 0x5A);
     for (int32_t a = 0; a < 0x0100; ++a)
         ASSERT_FALSE(radio.written()[size_t(a)]) << std::hex << a;
 }
@@ -197,7 +197,7 @@ TEST_F(indMainMakerWriteTest, MakerModeWriteAsksTheCautionAndSendsTheMakersArea)
     Write(true, plat::IdOk);
     EXPECT_EQ(boxes.shown.size(), 3u) << "caution, confirmation and success";
     EXPECT_TRUE(CautionFirst());
-    EXPECT_EQ(radio.image()[0x0500], 0x5A);
+    EXPECT_EQ(radio.image()[0x0503], 0x5A);
     EXPECT_TRUE(MakersAreaWritten());
 }
 
@@ -207,7 +207,7 @@ TEST_F(indMainMakerWriteTest, CancelAtTheMakerCautionWritesNothing)
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(CautionFirst());
     EXPECT_EQ(radio.framesReceived(0xE3), 0);
-    EXPECT_EQ(radio.image()[0x0500], 0x00);
+    EXPECT_EQ(radio.image()[0x0503], 0x00);
     EXPECT_EQ(gMain->CloneWritePhase, 0);
 }
 

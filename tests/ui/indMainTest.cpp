@@ -89,13 +89,13 @@ TEST_F(indMainTest, LoadedImageOfAnotherTypeSwitchesWithoutAQuestion)
     gEvMan->AddHandler(count, &imageChanged);
     cmcEeprom loaded = InitialImage(indModelCps);
     loaded.SetByte(indModelTypeAdr, 7);
-    loaded.SetByte(0x0500, 0xA5);
+    loaded.SetByte(0x0503, 0xA5);
     gMain->Image.Assign(loaded);
     gMain->AfterImageLoad(gMain->Image);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(indMain::IsModelFwd(), 1);
     EXPECT_TRUE(gMain->Template.IsSame(InitialImage(indModelFwd)));
-    EXPECT_EQ(gMain->Image.GetByte(0x0500), 0xA5) << "the loaded image stays";
+    EXPECT_EQ(gMain->Image.GetByte(0x0503), 0xA5) << "the loaded image stays";
     EXPECT_GE(imageChanged, 1);
     gEvMan->RemoveHandler(count, &imageChanged);
 }
