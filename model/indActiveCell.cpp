@@ -21,6 +21,7 @@
 #include "model/indConv.h"
 #include "model/indEnviron.h"
 #include "model/indMain.h"
+#include "model/indRowCommand.h"
 
 namespace
 {
@@ -172,8 +173,8 @@ void indActiveCell::Prologue(indCellCall& call)
         c.Key = kEnter;
         c.Command = 0;
     } else if (c.Command >= kCmdFirstRow && c.Command <= kCmdLastRow) {
-        // The row commands (copy, paste, carry, clear, delete, insert) are
-        // run here by indRowCommand once it exists; the whole view redraws.
+        indRowCommand(&c, &call.Record, datCh::FirstIndexOf(call.Kind),
+                      datCh::LastIndexOf(call.Kind));
         call.Redraw |= CELL_RedrawAll;
         call.Handled = true;
     } else if (c.Command == kCmdHelp) {
@@ -575,6 +576,7 @@ void indActiveCell::PopupItemCell(indCellCall& call)
     default:
         break;
     }
+    if (!indRowCommandApplies(id, call.Kind)) enabled = false;
     if (!enabled) cell.State |= CELL_Flag2;
 }
 
