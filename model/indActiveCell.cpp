@@ -551,9 +551,15 @@ void indActiveCell::PopupItemCell(indCellCall& call)
         cell.State |= CELL_Flag2;
         return;
     }
-    const int first = call.Record.GetFirstRow(call.Kind);
-    const int last = call.Record.GetLastRow(call.Kind);
-    const int row = call.Row;
+    // The Edit menu's copies of the items are no popup-menu cells: they too
+    // take the row of the sheet cell.
+    const cmcCellObj& owner = *call.Capsule.Parent->Cell;
+    const auto kind = static_cast<uint8_t>(KindOfCategory(owner.Category));
+    const int row = owner.Index;
+    datCh record(&call.Host.CurrentImage());
+    record.Load(kind, row);
+    const int first = record.GetFirstRow(kind);
+    const int last = record.GetLastRow(kind);
     bool enabled = true;
     switch (id) {
     case CL_PMenu_Copy:
@@ -564,7 +570,7 @@ void indActiveCell::PopupItemCell(indCellCall& call)
         break;
     case CL_PMenu_Paste: {
         const cmcClipCh* clip = call.Host.ClipBuffer();
-        enabled = clip && clip->CanPaste(call.Kind) && first <= row && row <= last;
+        enabled = clip && clip->CanPaste(kind) && first <= row && row <= last;
         break;
     }
     case CL_PMenu_CarryUp:
@@ -576,7 +582,7 @@ void indActiveCell::PopupItemCell(indCellCall& call)
     default:
         break;
     }
-    if (!indRowCommandApplies(id, call.Kind)) enabled = false;
+    if (!indRowCommandApplies(id, kind)) enabled = false;
     if (!enabled) cell.State |= CELL_Flag2;
 }
 
