@@ -227,12 +227,19 @@ TEST_F(indRowCommandProgramTest, ListRowsKeepTheirCountThroughPasteDeleteInsertA
               (std::vector<std::string>{own[1], own[2], initial[2], own[3], own[0], own[1]}));
 }
 
-// The status line keeps the text when the cursor moves to the block's start,
-// and a cancelled question leaves the rows and the status line alone.
-TEST_F(indRowCommandProgramTest, DeleteMovesTheCursorAndACancelChangesNothing)
+// The cursor and the selection follow moved rows; the status line keeps the
+// text when the cursor moves to a deleted block's start; a cancelled question
+// leaves the rows and the status line alone.
+TEST_F(indRowCommandProgramTest, CursorSelectionAndStatusFollowTheCommands)
 {
     Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    datCh r(&gMain->Image);
+    for (int row = 18; row <= 24; ++row) {
+        r.Load(CHK_Conv, row);
+        r.RxFreq = 150000000 + 12500 * row;
+        r.Store(CHK_Conv, row);
+    }
     Open("[St_Common]GI_Sheet_Conv");
     const cmcEeprom before = gMain->Image;
 
@@ -247,6 +254,19 @@ TEST_F(indRowCommandProgramTest, DeleteMovesTheCursorAndACancelChangesNothing)
     EXPECT_TRUE(gMain->Image.IsSame(before));
     QTest::qWait(50);
     EXPECT_EQ(gMain->StatusText, "");
+
+    GoToRow(20);
+    GoToRow(21, Qt::ShiftModifier);
+    const std::string moved = Channel(gMain->Image, 21);
+    ASSERT_TRUE(Choose(CL_PMenu_CarryDown));
+    EXPECT_EQ(CursorIndex(), 22);
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{21, 22}));
+    EXPECT_EQ(Channel(gMain->Image, 22), moved);
+    ASSERT_TRUE(Choose(CL_PMenu_CarryUp));
+    ASSERT_TRUE(Choose(CL_PMenu_CarryUp));
+    EXPECT_EQ(CursorIndex(), 19);
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{19, 20}));
+    EXPECT_EQ(Channel(gMain->Image, 20), moved);
 
     GoToRow(6);
     GoToRow(7, Qt::ShiftModifier);
