@@ -22,6 +22,7 @@
 #include "model/indConvMpt.h"
 #include "model/indEnviron.h"
 #include "model/indMain.h"
+#include "model/indRowCommand.h"
 
 namespace
 {
@@ -173,8 +174,8 @@ void indActiveCell::Prologue(indCellCall& call)
         c.Key = kEnter;
         c.Command = 0;
     } else if (c.Command >= kCmdFirstRow && c.Command <= kCmdLastRow) {
-        // The row commands (copy, paste, carry, clear, delete, insert) are
-        // run here by indRowCommand once it exists; the whole view redraws.
+        indRowCommand(&c, &call.Record, datCh::FirstIndexOf(call.Kind),
+                      datCh::LastIndexOf(call.Kind));
         call.Redraw |= CELL_RedrawAll;
         call.Handled = true;
     } else if (c.Command == kCmdHelp) {
@@ -566,9 +567,15 @@ void indActiveCell::PopupItemCell(indCellCall& call)
         cell.State |= CELL_Flag2;
         return;
     }
-    const int first = call.Record.GetFirstRow(call.Kind);
-    const int last = call.Record.GetLastRow(call.Kind);
-    const int row = call.Row;
+    // The Edit menu's copies of the items are no popup-menu cells: they too
+    // take the row of the sheet cell.
+    const cmcCellObj& owner = *call.Capsule.Parent->Cell;
+    const auto kind = static_cast<uint8_t>(KindOfCategory(owner.Category));
+    const int row = owner.Index;
+    datCh record(&call.Host.CurrentImage());
+    record.Load(kind, row);
+    const int first = record.GetFirstRow(kind);
+    const int last = record.GetLastRow(kind);
     bool enabled = true;
     switch (id) {
     case CL_PMenu_Copy:
@@ -579,7 +586,7 @@ void indActiveCell::PopupItemCell(indCellCall& call)
         break;
     case CL_PMenu_Paste: {
         const cmcClipCh* clip = call.Host.ClipBuffer();
-        enabled = clip && clip->CanPaste(call.Kind) && first <= row && row <= last;
+        enabled = clip && clip->CanPaste(kind) && first <= row && row <= last;
         break;
     }
     case CL_PMenu_CarryUp:
@@ -591,6 +598,7 @@ void indActiveCell::PopupItemCell(indCellCall& call)
     default:
         break;
     }
+    if (!indRowCommandApplies(id, kind)) enabled = false;
     if (!enabled) cell.State |= CELL_Flag2;
 }
 

@@ -18,6 +18,8 @@ public:
     virtual ~indCellHost() = default;
 
     virtual cmcEeprom& CurrentImage() = 0;
+    // The model type's initial image: what cleared and freed rows go back to.
+    virtual cmcEeprom& TemplateImage() = 0;
     // The 52-byte information block of the last identify answer.
     virtual const uint8_t* CloneInfoBlock() = 0;
     virtual std::string DataFolder() = 0;

@@ -28,6 +28,7 @@ class MainHost : public indCellHost
 {
 public:
     cmcEeprom& CurrentImage() override { return gMain->Image; }
+    cmcEeprom& TemplateImage() override { return gMain->Template; }
     const uint8_t* CloneInfoBlock() override { return gMain->CloneInfoBlock; }
     std::string DataFolder() override { return gMain->DataFolder; }
     std::string ProgramFolder() override { return cuiMain::ProgramFolder(); }

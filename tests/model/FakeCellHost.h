@@ -14,16 +14,22 @@ class FakeHost : public indCellHost
 {
 public:
     cmcEeprom image;
+    cmcEeprom templ; // the initial image
     uint8_t info[52] = {};
     std::vector<std::string> log;
     int untitled = 1, printable = 0, toolBar = 1, menuSubItems = -1, helpContext = 0;
     intptr_t mainMenu = 0x1234;
     datClipCh clip;
 
-    FakeHost() { image.SetSize(indImageSize); }
+    FakeHost()
+    {
+        image.SetSize(indImageSize);
+        templ.SetSize(indImageSize);
+    }
     void Log(const std::string& s) { log.push_back(s); }
 
     cmcEeprom& CurrentImage() override { return image; }
+    cmcEeprom& TemplateImage() override { return templ; }
     const uint8_t* CloneInfoBlock() override { return info; }
     std::string DataFolder() override { return "/data"; }
     std::string ProgramFolder() override { return "/prog/"; }

@@ -46,7 +46,8 @@ protected:
                "#GI_Mess_CloneInfo_Opt_Kp542", "Option 542", "#GI_Mess_CloneInfo_Opt_Kp545",
                "Option 545", "#GI_Mess_CloneInfo_OverVolt", "Over voltage",
                // the list cells that the row rules reach
-               "#GI_AppInd_OutofCh", "New", "-"});
+               "#GI_AppInd_OutofCh", "New", "-",
+               "#GI_AppMess_S_Insert", "Inserted"});
         gEnviron->ModelType = indModelMpt;
         gEvMan->AddHandler<&Heard::OnEvent>(&heard);
     }
