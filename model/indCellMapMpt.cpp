@@ -358,13 +358,6 @@ bool indNumberingCell(indCellCall& call)
                                group ? datMptNum::kGroup : datMptNum::kIndividual, act);
         break;
     }
-    case CL_Person_RfPowerSelection: {
-        const int32_t adr = indPlace(0x112C);
-        int v = indGetBits(Image(call), adr, 0, 2);
-        if (indConvList(c, &v, "GI_Sheet_Sel_Pers_RfPower", act))
-            indSetBits(Image(call), adr, 0, 2, v);
-        break;
-    }
     case CL_Person_FleetInd:
         FleetCell(call, kIndSide);
         break;
