@@ -270,5 +270,6 @@ int frmmainRun(int argc, char** argv)
     }
     frmmainDestroyGlobals();
     delete form;
+    cmcTask::FreeReleased();
     return 0;
 }

@@ -121,7 +121,8 @@ bool indEnviron::LoadUser()
     s->beginGroup("Global");
     if (!ReadInt(*s, "KVR", Marker)) return false;
     if (!ReadInt(*s, "ComPort", v)) return false;
-    ComPort = std::max(std::min(v, 99), 1);
+    // As high as the port dialog goes.
+    ComPort = std::max(std::min(v, 256), 1);
     if (!ReadInt(*s, "ComSpeedHigh", v)) return false;
     ComSpeedHigh = std::max(std::min(v, 1), 0);
     CurrentDirectory = ReadText(*s, "Current Directory");

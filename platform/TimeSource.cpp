@@ -16,16 +16,24 @@ public:
     {
         timer_->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer_, &QTimer::timeout, [this] {
-            if (handler_) handler_();
+            if (!handler_) return;
+            auto alive = alive_;
+            ++firing_; // counted: a modal loop inside may fire it again
+            auto handler = handler_; // the handler may destroy this timer
+            handler();
+            if (*alive) --firing_;
         });
     }
-    // The handler may destroy this timer from inside its own timeout; the
-    // QTimer itself goes only when control is back in the event loop.
+    // The handler may destroy this timer from inside its own timeout; that
+    // QTimer goes only when control is back in the event loop. Any other goes
+    // now, so that nothing is left over when the loop has ended.
     ~QtTimer() override
     {
+        *alive_ = false;
         timer_->stop();
         timer_->disconnect();
-        timer_->deleteLater();
+        if (firing_ > 0) timer_->deleteLater();
+        else delete timer_;
     }
     void SetHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
     void Start(int intervalMs) override { timer_->start(std::max(intervalMs, 1)); }
@@ -35,6 +43,8 @@ public:
 private:
     QTimer* timer_;
     std::function<void()> handler_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int firing_ = 0;
 };
 
 class SystemTimeSource : public TimeSource {

@@ -159,7 +159,8 @@ TEST_F(indEnvironTest, StoredValuesComeBackAndAreLimited)
     } cases[] = {
         {"Global/ComPort", 0, &indEnviron::ComPort, 1},
         {"Global/ComPort", -4, &indEnviron::ComPort, 1},
-        {"Global/ComPort", 150, &indEnviron::ComPort, 99},
+        {"Global/ComPort", 150, &indEnviron::ComPort, 150},
+        {"Global/ComPort", 257, &indEnviron::ComPort, 256},
         {"Global/ComPort", 99, &indEnviron::ComPort, 99},
         {"Global/ComSpeedHigh", 7, &indEnviron::ComSpeedHigh, 1},
         {"Global/ComSpeedHigh", -3, &indEnviron::ComSpeedHigh, 0},
