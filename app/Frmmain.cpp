@@ -220,7 +220,11 @@ void TForm1::DrawIcons()
 
 void frmmainCreateGlobals(const indEnvironSetup& setup)
 {
-    gEnviron = new indEnviron(indMutexName, indSettingsKey, indSettingsKey, setup);
+    indEnvironSetup withDefaults = setup;
+    if (withDefaults.defaultsFile.empty()) {
+        withDefaults.defaultsFile = cuiMain::ProgramFolder() + "Defaults.ini";
+    }
+    gEnviron = new indEnviron(indMutexName, indSettingsKey, indSettingsKey, withDefaults);
     gGTex = new cmcGTex;
     gHelpGTex = new cmcHelpGTex;
     gEvMan = new cmcEvMan;

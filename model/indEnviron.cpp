@@ -165,6 +165,17 @@ void indEnviron::Load()
 {
     if (!LoadUser()) SetDefaults();
     LoadOwner();
+    LoadMakerWord();
+}
+
+void indEnviron::LoadMakerWord()
+{
+    const QString key = QStringLiteral("Setup/MakerWord");
+    QVariant word = OpenSettings(false)->value(key);
+    if (!word.isValid() && !Setup.defaultsFile.empty()) {
+        word = QSettings(Text(Setup.defaultsFile), QSettings::IniFormat).value(key);
+    }
+    MakerWord = word.toString().trimmed().toLower().toStdString();
 }
 
 void indEnviron::Save()

@@ -312,6 +312,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
                     ops_->console().UpDown(row, step);
                 return true;
             }
+            case Qt::Key_Comma:
+                // The keypad's separator key counts as Enter; the main keyboard's comma does not.
+                if (!(key->modifiers() & Qt::KeypadModifier)) break;
+                [[fallthrough]];
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 if (row >= 0 && row < ops_->console().ListCount()) ops_->console().EnterPushed(row);

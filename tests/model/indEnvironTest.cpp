@@ -337,3 +337,27 @@ TEST_F(indEnvironTest, SeriesNamesAndKeys)
     EXPECT_EQ(App(), "PR-52QX");
 #endif
 }
+
+TEST_F(indEnvironTest, MakerWordComesFromTheSettingsElseTheShippedDefaults)
+{
+    const QString defaults = dir.path() + "/Defaults.ini";
+    QSettings(defaults, QSettings::IniFormat).setValue("Setup/MakerWord", "Shipped");
+    struct Case {
+        const char* what;
+        bool withDefaults;
+        const char* userWord; // nullptr: not set
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"shipped default, lower-cased", true, nullptr, "shipped"},
+        {"the user's own word wins", true, " Other ", "other"},
+        {"no default shipped", false, nullptr, ""},
+        {"set empty by the user", true, "", ""},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(UserFile());
+        if (c.userWord) QSettings(UserFile(), QSettings::IniFormat).setValue("Setup/MakerWord", c.userWord);
+        setup.defaultsFile = c.withDefaults ? defaults.toStdString() : "";
+        EXPECT_EQ(Make()->MakerWord, c.expected) << c.what;
+    }
+}

@@ -283,10 +283,15 @@ TEST_F(frmMainTest, ConsoleKeysAndF5)
 
     const int16_t bpf = win->ops().idxBpfT1;
     list->setCurrentRow(bpf);
-    QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_TRUE(win->ops().console().flgEnterOn(bpf));
-    win->cmd00[1]->click(); // stops the procedure before it starts
-    EXPECT_FALSE(win->ops().console().flgEnterOn(bpf));
+    QTest::keyClick(list, Qt::Key_Comma);
+    EXPECT_FALSE(win->ops().console().flgEnterOn(bpf)) << "the main keyboard's comma";
+    for (auto [key, mods] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                             std::pair{Qt::Key_Comma, Qt::KeypadModifier}}) {
+        QTest::keyClick(list, key, mods);
+        EXPECT_TRUE(win->ops().console().flgEnterOn(bpf)) << key;
+        win->cmd00[1]->click(); // stops the procedure before it starts
+        EXPECT_FALSE(win->ops().console().flgEnterOn(bpf));
+    }
 
     clock.Advance(3000);
     const int before = simAdjust.commandsReceived();
