@@ -1,6 +1,7 @@
 #include "platform/TimeSource.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
@@ -47,6 +48,37 @@ private:
     int firing_ = 0;
 };
 
+class QtReadWatch : public ReadWatch {
+public:
+    QtReadWatch(int fd, std::function<void()> handler)
+        : notifier_(new QSocketNotifier(fd, QSocketNotifier::Read)), handler_(std::move(handler))
+    {
+        QObject::connect(notifier_, &QSocketNotifier::activated, [this] {
+            auto alive = alive_;
+            ++firing_;
+            auto handler = handler_; // the handler may destroy this watch
+            handler();
+            if (*alive) --firing_;
+        });
+    }
+    // Like a timer, the watch may go from inside its own handler.
+    ~QtReadWatch() override
+    {
+        *alive_ = false;
+        notifier_->setEnabled(false);
+        notifier_->disconnect();
+        if (firing_ > 0) notifier_->deleteLater();
+        else delete notifier_;
+    }
+    void SetEnabled(bool on) override { notifier_->setEnabled(on); }
+
+private:
+    QSocketNotifier* notifier_;
+    std::function<void()> handler_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int firing_ = 0;
+};
+
 class SystemTimeSource : public TimeSource {
 public:
     uint32_t TickCount() override
@@ -56,6 +88,11 @@ public:
         return static_cast<uint32_t>(ms);
     }
     std::unique_ptr<Timer> CreateTimer() override { return std::make_unique<QtTimer>(); }
+    std::unique_ptr<ReadWatch> WatchReadable(int fd, std::function<void()> handler) override
+    {
+        if (fd < 0) return nullptr;
+        return std::make_unique<QtReadWatch>(fd, std::move(handler));
+    }
 };
 
 SystemTimeSource gSystem;
