@@ -165,7 +165,10 @@ TEST_F(frmMainTest, LayoutMeasuresInTwips)
     EXPECT_TRUE(near(p.width(), win->centralWidget()->width() - win->pxX(240)));
     EXPECT_EQ(win->fra01[1]->geometry(), p);
     EXPECT_EQ(win->fra01[3]->geometry(), p);
-    EXPECT_TRUE(near(win->lboConsole->geometry().top(), win->pxY(2700)));
+    // The console sits under the readout strip, which is at least 2400 high.
+    const QRect strip = win->fra01[2]->geometry();
+    EXPECT_GE(strip.height() + 1, win->pxY(2400));
+    EXPECT_TRUE(near(win->lboConsole->geometry().top(), strip.bottom() + 1 + win->pxY(120)));
     EXPECT_TRUE(near(win->lbo01[1]->geometry().width(), win->lbo01[0]->geometry().width()));
     EXPECT_EQ(win->lblComBusy->pos(), QPoint(win->pxX(120), win->pxY(120)));
 
@@ -178,6 +181,24 @@ TEST_F(frmMainTest, LayoutMeasuresInTwips)
     EXPECT_LE(win->fra01[0]->height(), 1);
     EXPECT_LE(win->lboConsole->height(), 1);
     EXPECT_TRUE(near(win->fra01[0]->width(), win->centralWidget()->width() - win->pxX(240)));
+}
+
+// At the window's first size every readout line is in view, none cut.
+TEST_F(frmMainTest, ReadoutListsShowEveryLineWithoutScrolling)
+{
+    start();
+    ASSERT_TRUE(connect());
+    for (QListWidget* list : win->lbo01) {
+        ASSERT_GT(list->count(), 0);
+        const QRect view = list->viewport()->rect();
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            const QRect r = list->visualItemRect(item);
+            EXPECT_TRUE(view.contains(r)) << item->text().toStdString();
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(item->text()), view.width())
+                << item->text().toStdString();
+        }
+    }
 }
 
 TEST_F(frmMainTest, CloneErrorTexts)
