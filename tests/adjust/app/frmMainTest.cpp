@@ -13,6 +13,7 @@
 #include "tests/support/PtyRadio.h"
 #include "tests/support/SimRadio.h"
 #include "tests/support/SimRadioAdjust.h"
+#include "tests/support/SimRadioProcess.h"
 #include "tests/support/SimSerialPort.h"
 #include "tests/support/TempDir.h"
 
@@ -477,5 +478,64 @@ TEST(frmMainPty, ConnectsAndAdjustsOverARealPort)
         EXPECT_NE(program.dir.Read("PR52QXADJ.rs").find("ComPort=1"), std::string::npos);
     }
     pty.stop();
+    ::unsetenv("PRQX_COM1");
+}
+
+// The utility against the simradio program, as a user tries it: connect, watch
+// the readouts, adjust an item with the keys and run a procedure with Enter.
+TEST(frmMainPty, WorksWithTheSimradioProgram)
+{
+    sim::SimRadioProcess radio({"--series", "1", "--fill", "counter"});
+    if (!radio.ok()) GTEST_SKIP() << "simradio is not built beside the tests";
+    ::setenv("PRQX_COM1", radio.path().c_str(), 1);
+    {
+        plat::ScriptedMessages boxes;
+        plat::ScopedMessageService useBoxes(boxes);
+        AdjustProgram program;
+        program.start();
+        frmMain& win = *program.win;
+        QListWidget* console = win.lboConsole;
+        auto line = [](QListWidget* list, const std::string& start) -> std::string {
+            for (int i = 0; i < list->count(); ++i) {
+                const std::string text = list->item(i)->text().toStdString();
+                if (text.rfind(start, 0) == 0) return text;
+            }
+            return "";
+        };
+        auto waitFor = [](const std::function<bool()>& done) { return QTest::qWaitFor(done, 30000); };
+
+        win.cmd00[0]->click();
+        ASSERT_TRUE(waitFor([&] { return win.ops().RigR71NProp_EditEnabled(); }));
+        ASSERT_TRUE(waitFor([&] { return !line(win.lbo01[1], "REF    :").empty(); }));
+        EXPECT_FALSE(line(win.lbo01[0], "VIN  :").empty());
+
+        // REF up by one: the radio's D/A reading follows the new value.
+        int16_t ref = -1;
+        for (int16_t i = 0; i < win.ops().console().ListCount(); ++i)
+            if (win.ops().console().Title(i) == "       REF") ref = i;
+        ASSERT_GE(ref, 0);
+        console->setFocus();
+        console->setCurrentRow(ref);
+        const int16_t before = win.ops().console().Value(ref);
+        QTest::keyClick(console, Qt::Key_Right);
+        const int16_t after = win.ops().console().Value(ref);
+        EXPECT_EQ(after, std::min<int16_t>(before + 1, 255));
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "REF    :%3d:", after);
+        EXPECT_TRUE(waitFor([&] { return line(win.lbo01[1], "REF    :").rfind(expected, 0) == 0; }))
+            << line(win.lbo01[1], "REF    :");
+
+        // The RSSI procedure: Enter starts it, stores S3, then S1.
+        const int16_t rssi = win.ops().idxRssi;
+        console->setCurrentRow(rssi);
+        auto rssiLine = [&] { return console->item(rssi)->text().toStdString(); };
+        for (const char* stage : {"RSSI S3 Level", "RSSI S1 Level", "[Enter] to Start"}) {
+            QTest::keyClick(console, Qt::Key_Return);
+            EXPECT_TRUE(waitFor([&] { return rssiLine().find(stage) != std::string::npos; }))
+                << rssiLine();
+        }
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+        win.close();
+    }
     ::unsetenv("PRQX_COM1");
 }
