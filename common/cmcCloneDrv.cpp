@@ -205,7 +205,9 @@ void cmcCloneDrv::OnTask()
     }
     inTask_ = false;
     if (state_ == CDrvState_Idle) task_->Run(-1);
-    port_.EnableReadHandler();
+    // Bytes this step left unread (a state that reads nothing) wait for the
+    // tick; watching them would only spin.
+    if (port_.GetInQueue() == 0) port_.EnableReadHandler();
 }
 
 uint32_t cmcCloneDrv::TimeOutFor(int state) const

@@ -42,11 +42,11 @@ protected:
         gMain->CloneRead();
         ASSERT_TRUE(Idle(60000));
         ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
-        const cmcEeprom read = gMain->Image;
+        const cmcEeprom first = gMain->Image;
 
         // A byte of the channel data, changed.
         const int32_t adr = 0x0400;
-        gMain->Image.SetByte(adr, static_cast<uint8_t>(read.GetByte(adr) ^ 0x5A));
+        gMain->Image.SetByte(adr, static_cast<uint8_t>(first.GetByte(adr) ^ 0x5A));
         const cmcEeprom written = gMain->Image;
         gMain->CloneWrite();
         ASSERT_TRUE(Idle(60000));

@@ -525,7 +525,9 @@ TEST_F(CloneDrvSim, PortThatNeverDrainsEndsTheJob)
         ASSERT_TRUE(drv->Write(Image(Pattern(c.second ? 16384 : 8160, 1)),
                                c.second ? kWriteMap2 : kWriteMap1, Done, &o));
         if (c.pullInState) {
-            ASSERT_TRUE(clock.AdvanceUntil([&] { return drv->State() == c.pullInState; }, 60000));
+            // Sending and pacing stops follow each other within a tick: the
+            // data under way tells that the job is sending.
+            ASSERT_TRUE(clock.AdvanceUntil([&] { return drv->DataBytes() >= 0x400; }, 60000));
             clock.Advance(100);
             radio.setFault(Fault::SlowDrain);
         }

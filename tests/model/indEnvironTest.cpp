@@ -260,7 +260,7 @@ TEST_F(indEnvironTest, ChangedSettingsAreSavedAndComeBack)
 {
     {
         auto e = Make();
-        e->ComPort = 150; // the port dialog allows more than a load accepts
+        e->ComPort = 150; // the port dialog allows up to 256
         e->CurrentDirectory = "/srv/clone files";
         e->Recent->AddTop("/a/one, two.dat");
         e->Recent->AddTop("/a/Ünïcode.dat");
@@ -277,7 +277,7 @@ TEST_F(indEnvironTest, ChangedSettingsAreSavedAndComeBack)
             EXPECT_EQ(s.value(QString("Recent File List/Recent%1").arg(i)).toString(), "");
     }
     auto e = Make();
-    EXPECT_EQ(e->ComPort, 99);
+    EXPECT_EQ(e->ComPort, 150); // a port above 99 survives the restart
     EXPECT_EQ(e->CurrentDirectory, "/srv/clone files");
     EXPECT_EQ(e->Recent->GetPath(0), "/a/three.dat");
     EXPECT_EQ(e->Recent->GetPath(1), "/a/Ünïcode.dat");
