@@ -216,6 +216,11 @@ TEST_F(indCloneManTest, ProgressBarIsPaintedOnlyWhenItChanges)
             return false;
         }
     } counter;
+    // The window's own first paints come and go before counting starts.
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        clock.Advance(10);
+    }
     QApplication::processEvents();
     bar->installEventFilter(&counter);
     for (int i = 0; i < 10; ++i) {

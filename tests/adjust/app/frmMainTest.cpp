@@ -18,6 +18,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -522,8 +523,18 @@ TEST(frmMainPty, WorksWithTheSimradioProgram)
         EXPECT_EQ(after, std::min<int16_t>(before + 1, 255));
         char expected[16];
         std::snprintf(expected, sizeof expected, "REF    :%3d:", after);
-        EXPECT_TRUE(waitFor([&] { return line(win.lbo01[1], "REF    :").rfind(expected, 0) == 0; }))
-            << line(win.lbo01[1], "REF    :");
+        // Reload (F5) reads the readouts again; the change may go out after the
+        // first reload, so it is asked for until the reading shows it.
+        QElapsedTimer sinceReload;
+        sinceReload.start();
+        EXPECT_TRUE(waitFor([&] {
+            if (line(win.lbo01[1], "REF    :").rfind(expected, 0) == 0) return true;
+            if (sinceReload.elapsed() > 1500) {
+                QTest::keyClick(console, Qt::Key_F5);
+                sinceReload.restart();
+            }
+            return false;
+        })) << line(win.lbo01[1], "REF    :");
 
         // The RSSI procedure: Enter starts it, stores S3, then S1.
         const int16_t rssi = win.ops().idxRssi;
