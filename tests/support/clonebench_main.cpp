@@ -95,6 +95,7 @@ void Run(const char* what, int baud, sim::PtyRadio& pty, indCloneMan& man, bool 
             cpuAtStart = ThreadCpuSeconds();
             pcAtStart = pty.bytesFromPc();
             radioAtStart = pty.bytesFromRadio();
+            watch.stop(); // its own ticks are not the job's
         }
     });
     watch.start(1);
@@ -154,7 +155,14 @@ int main(int argc, char** argv)
             gEnviron->ComSpeedHigh = high;
             const int baud = high ? 38400 : 9600;
             Run("read", baud, pty, man, false);
+#if PRQX_SERIES == 2
+            // A pseudo-terminal reports no output queue, and without the echo
+            // check nothing else holds the program back: it would run ahead of
+            // the paced line. A real adapter reports its queue.
+            std::printf("write %6d baud: not measurable on a pseudo-terminal\n", baud);
+#else
             Run("write", baud, pty, man, true);
+#endif
         }
     }
     pty.stop();

@@ -541,6 +541,7 @@ TEST(frmMainPty, WorksWithTheSimradioProgram)
         console->setCurrentRow(rssi);
         auto rssiLine = [&] { return console->item(rssi)->text().toStdString(); };
         for (const char* stage : {"RSSI S3 Level", "RSSI S1 Level", "[Enter] to Start"}) {
+            QTest::qWait(1000); // a user reads the line before pressing Enter
             QTest::keyClick(console, Qt::Key_Return);
             EXPECT_TRUE(waitFor([&] { return rssiLine().find(stage) != std::string::npos; }))
                 << rssiLine();
