@@ -223,7 +223,11 @@ void TForm1::DrawIcons()
 
 void frmmainCreateGlobals(const indEnvironSetup& setup)
 {
-    gEnviron = new indEnviron(indMutexName, indSettingsKey, indSettingsKey, setup);
+    indEnvironSetup withDefaults = setup;
+    if (withDefaults.defaultsFile.empty()) {
+        withDefaults.defaultsFile = cuiMain::ProgramFolder() + "Defaults.ini";
+    }
+    gEnviron = new indEnviron(indMutexName, indSettingsKey, indSettingsKey, withDefaults);
     gGTex = new cmcGTex;
     gHelpGTex = new cmcHelpGTex;
     gEvMan = new cmcEvMan;
@@ -273,5 +277,6 @@ int frmmainRun(int argc, char** argv)
     }
     frmmainDestroyGlobals();
     delete form;
+    cmcTask::FreeReleased();
     return 0;
 }

@@ -281,7 +281,7 @@ void cmcCellObj::ParseOption(std::string_view option)
         int32_t& v = ChRef(option, used);
         std::string_view tail = option.substr(used);
         if (StartsWith(tail, "++")) {
-            ++v;
+            if (v < INT32_MAX) ++v;
         } else {
             tail = cmcSkipBlanks(tail);
             if (StartsWith(tail, "=")) v = Decimal(tail.substr(1));
@@ -384,8 +384,12 @@ void cmcCellObj::ParseDispText(std::string_view text)
             int64_t v = ChRef(expr, used);
             expr.remove_prefix(used);
             expr = cmcSkipBlanks(expr);
-            if (StartsWith(expr, "+")) v += Decimal(expr.substr(1));
+            // The offset is a plain count: "+-5" adds nothing.
+            if (StartsWith(expr, "+") && !StartsWith(cmcSkipBlanks(expr.substr(1)), "-")) {
+                v += Decimal(expr.substr(1));
+            }
             char number[24];
+            v = std::clamp<int64_t>(v, INT32_MIN, INT32_MAX);
             std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(v));
             DispText.append(number, std::min<size_t>(std::char_traits<char>::length(number), 6));
             i = close;

@@ -33,6 +33,9 @@ int HexDigit(uint8_t c)
 cmcCloneDrv::cmcCloneDrv() : task_(new cmcTask)
 {
     task_->SetProc(&cmcCloneDrv::TaskProc, this);
+    // Bytes from the radio (a go byte above all) are taken as they come, not
+    // at the next tick; the tick still runs for the time-outs and the sending.
+    port_.SetReadHandler([this] { OnTask(); });
 }
 
 cmcCloneDrv::~cmcCloneDrv()
@@ -111,6 +114,7 @@ bool cmcCloneDrv::FlushInput()
     uint8_t b;
     for (int i = 0; i < 65535 && port_.Read(&b, 1) == 1; ++i) {
     }
+    held_.clear();
     return true;
 }
 
@@ -165,7 +169,18 @@ void cmcCloneDrv::TaskProc(void* user, cmcTask*)
 
 void cmcCloneDrv::OnTask()
 {
-    if (state_ != CDrvState_Idle) Step();
+    // The tick and the read handler share this body; a message box opened by
+    // the completion callback must not let either of them in again.
+    if (inTask_) return;
+    inTask_ = true;
+    if (state_ != CDrvState_Idle) {
+        const int before = state_;
+        Step();
+        // The frames after a go byte leave at once, not a tick later.
+        if (state_ == CDrvState_SendData &&
+            (before == CDrvState_AwaitGo || before == CDrvState_AwaitPace))
+            Step();
+    }
     if (result_ && port_.IsWriteError()) {
         result_->Result = CDrv_WriteError;
         state_ = CDrvState_Done;
@@ -181,10 +196,18 @@ void cmcCloneDrv::OnTask()
         receive_.Clear();
         frame_.Clear();
         echo_.Clear();
+        held_.clear();
         // The callback may start the next job at once.
+        inTask_ = false;
         if (callback) callback(user, result.get());
+        if (state_ == CDrvState_Idle) task_->Run(-1);
+        return;
     }
+    inTask_ = false;
     if (state_ == CDrvState_Idle) task_->Run(-1);
+    // Bytes this step left unread (a state that reads nothing) wait for the
+    // tick; watching them would only spin.
+    if (port_.GetInQueue() == 0) port_.EnableReadHandler();
 }
 
 uint32_t cmcCloneDrv::TimeOutFor(int state) const
@@ -206,8 +229,48 @@ uint32_t cmcCloneDrv::TimeOutFor(int state) const
 int cmcCloneDrv::ReadPort()
 {
     const int n = port_.Read(readBlock_, sizeof readBlock_);
-    if (n > 0) receive_.Append(readBlock_, n);
+    if (n > 0) {
+        if (echoCheck_) receive_.Append(readBlock_, n);
+        else DropOwnFrames(readBlock_, n);
+    }
     return n;
+}
+
+// Without the echo check a cable may still return what the PC sent. Frames from
+// the PC's address (FE.. EE EF .. FD) are its own, never the radio's answer, so
+// they are left out; bytes that may still become one wait for the next read.
+void cmcCloneDrv::DropOwnFrames(const uint8_t* bytes, int n)
+{
+    held_.insert(held_.end(), bytes, bytes + n);
+    size_t passed = 0;                // held_ before this goes on or is dropped
+    size_t undecided = held_.size(); // from here it waits for more bytes
+    for (size_t i = 0; i < held_.size();) {
+        if (held_[i] != 0xFE) {
+            ++i;
+            continue;
+        }
+        const size_t run = i;
+        while (i < held_.size() && held_[i] == 0xFE)
+            ++i;
+        if (i + 1 >= held_.size()) { // the address has not come yet
+            undecided = run;
+            break;
+        }
+        if (held_[i] != 0xEE || held_[i + 1] != 0xEF) continue;
+        const auto end = std::find(held_.begin() + static_cast<long>(i), held_.end(), 0xFD);
+        if (end == held_.end()) { // the rest of our frame has not come yet
+            undecided = run;
+            break;
+        }
+        receive_.Append(held_.data() + passed, static_cast<int>(run - passed));
+        i = static_cast<size_t>(end - held_.begin()) + 1;
+        passed = i;
+    }
+    // Nothing is held longer than the longest frame.
+    if (held_.size() - undecided > static_cast<size_t>(kMaxFrame)) undecided = held_.size();
+    undecided = std::max(undecided, passed);
+    receive_.Append(held_.data() + passed, static_cast<int>(undecided - passed));
+    held_.erase(held_.begin(), held_.begin() + static_cast<long>(undecided));
 }
 
 void cmcCloneDrv::Send(const cmcBuff& bytes)
@@ -531,6 +594,8 @@ void cmcCloneDrv::SendPasses(int& next, bool& activity)
 {
     next = state_;
     activity = false;
+    // Unchecked echoes are read away as they come, before they fill the line's buffer.
+    if (!echoCheck_) ReadPort();
     const int32_t size = result_->Image.GetSize();
     for (int pass = 0; pass < kPassesPerTick; ++pass) {
         // A frame held back by the throttle goes first; its pacing stop with it.

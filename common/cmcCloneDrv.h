@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/cmcBuff.h"
 #include "common/cmcComm.h"
@@ -97,6 +98,7 @@ private:
     void SendPasses(int& next, bool& activity);
     void ReceiveData(int& next, bool& activity);
     int ReadPort();
+    void DropOwnFrames(const uint8_t* bytes, int n);
     void Send(const cmcBuff& bytes);
     // Feeds one received byte into the frame buffer.
     enum { kByteTaken, kFrameComplete, kFrameTooLong };
@@ -128,6 +130,7 @@ private:
     cmcBuff frame_;
     cmcBuff echo_;
     uint8_t readBlock_[256] = {};
+    std::vector<uint8_t> held_; // read bytes that may still turn out to be our own frame
     std::string script_;
     int32_t movedBytes_ = 0;
     int32_t frameCount_ = 0;
@@ -143,5 +146,6 @@ private:
     int timeOut_ = 1000;
     int startTimeOut_ = 1000;
     cmcTask* task_ = nullptr;
+    bool inTask_ = false;
     int flushWaitMs_ = 100;
 };

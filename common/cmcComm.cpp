@@ -51,12 +51,24 @@ int cmcComm::Open(int port, const char* settings)
     port_ = plat::openSerialPort(port, s, lastError_);
     if (!port_) return 0;
     port_->purge();
+    if (readHandler_) {
+        readWatch_ = plat::Time().WatchReadable(port_->descriptor(), [this] {
+            readWatch_->SetEnabled(false);
+            readHandler_();
+        });
+    }
     return 1;
+}
+
+void cmcComm::EnableReadHandler()
+{
+    if (readWatch_) readWatch_->SetEnabled(true);
 }
 
 void cmcComm::Close()
 {
     pump_->Run(-1);
+    readWatch_.reset();
     port_.reset();
     transmit_.Clear();
     writeError_ = false;

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "common/cmcBuff.h"
 #include "platform/SerialPort.h"
+#include "platform/TimeSource.h"
 
 class cmcTask;
 
@@ -33,6 +35,11 @@ public:
     int GetOutQueue();
     int GetOutPending();
 
+    // Called as soon as bytes arrive, where the device can say so (not in
+    // virtual time); it rests after each call until enabled again.
+    void SetReadHandler(std::function<void()> handler) { readHandler_ = std::move(handler); }
+    void EnableReadHandler();
+
     static std::optional<std::string> GetField(const char* text, char separator, int n);
 
     // What the last failed Open said: the device and the cause.
@@ -56,4 +63,6 @@ private:
     cmcTask* pump_ = nullptr;
     uint32_t lastProgress_ = 0;
     std::string lastError_;
+    std::function<void()> readHandler_;
+    std::unique_ptr<plat::ReadWatch> readWatch_;
 };

@@ -1,5 +1,6 @@
 #include "common/cmcFont.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -66,11 +67,14 @@ std::optional<int> Measure(std::string_view field, int current)
 {
     const bool percent = !field.empty() && field[0] == '%';
     if (percent) field.remove_prefix(1);
-    const int n = std::atoi(std::string(field).c_str());
+    // Kept to a range where the size conversions cannot overflow.
+    constexpr long kLimit = 32767;
+    const long n = std::clamp(std::strtol(std::string(field).c_str(), nullptr, 10), -kLimit, kLimit);
     if (n == 0) return std::nullopt;
-    if (!percent) return n;
-    const int scaled = static_cast<int>(static_cast<long long>(current) * n / 100);
-    return scaled == 0 ? 1 : scaled;
+    if (!percent) return static_cast<int>(n);
+    const long long scaled =
+        std::clamp<long long>(static_cast<long long>(current) * n / 100, -kLimit, kLimit);
+    return scaled == 0 ? 1 : static_cast<int>(scaled);
 }
 } // namespace
 

@@ -9,7 +9,6 @@
 
 #include "common/cmcGTex.h"
 #include "common/cmcStrUtil.h"
-#include "common/cmcTextLine.h"
 #include "platform/MessageService.h"
 
 namespace
@@ -31,6 +30,25 @@ int32_t Decimal(const char* p)
     for (; *p >= '0' && *p <= '9'; ++p)
         v = std::min<long long>(v * 10 + (*p - '0'), INT32_MAX);
     return static_cast<int32_t>(negative ? -v : v);
+}
+
+// One line as cmcReadTextLine reads it, but a NUL byte anywhere in it marks
+// the line as damaged instead of silently cutting it short.
+bool ReadLine(std::FILE* f, std::string& line, int maxChars, bool& damaged)
+{
+    line.clear();
+    damaged = false;
+    int c = EOF;
+    while (static_cast<int>(line.size()) < maxChars && (c = std::getc(f)) != EOF) {
+        if (c == 0) damaged = true;
+        line += static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    if (line.empty()) return false;
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) {
+        line.erase(line.size() - 2, 1);
+    }
+    return true;
 }
 
 // Message text of each result code, by code.
@@ -119,7 +137,9 @@ int cmcQdxFile::Write(const std::string& fileName, const dst_AdrRange* map)
     if (dir.empty()) dir = ".";
     std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return FileErr_FileOpen;
+    // A folder that takes no new file may still hold a writable one: writing
+    // it in place is the only way left to save at all.
+    if (fd < 0) return exists ? WriteInPlace(target.string(), map) : FileErr_FileOpen;
 
     mode_t mode = old.st_mode & 07777;
     if (!exists) {
@@ -143,6 +163,18 @@ int cmcQdxFile::Write(const std::string& fileName, const dst_AdrRange* map)
         result = FileErr_FileAccess;
     }
     if (result != FileErr_None) ::unlink(temp.c_str());
+    return result;
+}
+
+int cmcQdxFile::WriteInPlace(const std::string& fileName, const dst_AdrRange* map)
+{
+    std::FILE* f = std::fopen(fileName.c_str(), "wb");
+    if (!f) return FileErr_FileOpen;
+    int result = WriteLines(f, map);
+    if (result == FileErr_None && (std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0)) {
+        result = FileErr_FileAccess;
+    }
+    if (std::fclose(f) != 0 && result == FileErr_None) result = FileErr_FileAccess;
     return result;
 }
 
@@ -187,7 +219,8 @@ int cmcQdxFile::Load(const std::string& fileName, const dst_AdrRange* map)
 int cmcQdxFile::Read(std::FILE* f, const dst_AdrRange* map)
 {
     std::string line;
-    if (!cmcReadTextLine(f, line, kLineMax) || line.size() != 9 || line[8] != '\n') {
+    bool damaged = false;
+    if (!ReadLine(f, line, kLineMax, damaged) || damaged || line.size() != 9 || line[8] != '\n') {
         return FileErr_Format;
     }
     int32_t words[2] = {0, 0};
@@ -206,11 +239,12 @@ int cmcQdxFile::Read(std::FILE* f, const dst_AdrRange* map)
     }
 
     bool firstData = true;
-    while (cmcReadTextLine(f, line, kLineMax)) {
+    while (ReadLine(f, line, kLineMax, damaged)) {
         if (line[0] == '#') {
             if (line.compare(0, 8, "#MapRev=") == 0) mapRev_ = Decimal(line.c_str() + 8);
             continue;
         }
+        if (damaged) return FileErr_Format;
         if (firstData) {
             firstData = false;
             if (version_ == 1 && !(mapRevCheck_ && mapRevCheck_(mapRev_))) return FileErr_MapRev;

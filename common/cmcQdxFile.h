@@ -51,6 +51,7 @@ public:
 
     // Writes the map's ranges beside the target and replaces the target only
     // when everything was written; a failed save leaves the old file as it was.
+    // Only where the folder takes no new file is an existing file written in place.
     // 0, FileErr_FileOpen or FileErr_FileAccess; the message is shown.
     int Save(const std::string& fileName, const dst_AdrRange* map);
     // Reads the file into the image; a failure leaves the image unchanged.
@@ -66,6 +67,7 @@ private:
     static constexpr int kLineMax = 767;
 
     int Write(const std::string& fileName, const dst_AdrRange* map);
+    int WriteInPlace(const std::string& fileName, const dst_AdrRange* map);
     int WriteLines(std::FILE* f, const dst_AdrRange* map);
     int Read(std::FILE* f, const dst_AdrRange* map);
     int ParseLine(const std::string& line);

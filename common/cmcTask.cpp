@@ -1,12 +1,28 @@
 #include "common/cmcTask.h"
 
+#include <set>
+
+namespace
+{
+// Released tasks whose deleting event has not come yet; freed at exit when
+// the event loop that would have fired it is gone.
+std::set<cmcTask*>& Released()
+{
+    static std::set<cmcTask*> tasks;
+    return tasks;
+}
+} // namespace
+
 cmcTask::cmcTask() : timer_(plat::Time().CreateTimer())
 {
     timer_->SetHandler([this] { DoTimer(); });
     Run(-1);
 }
 
-cmcTask::~cmcTask() = default;
+cmcTask::~cmcTask()
+{
+    Released().erase(this);
+}
 
 void cmcTask::SetProc(cmcTaskProc proc, void* user)
 {
@@ -37,13 +53,15 @@ int cmcTask::Cancel()
 int cmcTask::Release()
 {
     deletePending_ = true;
+    Released().insert(this);
     return Run(1);
 }
 
 void cmcTask::DoTimer()
 {
     if (deletePending_) {
-        delete this;
+        // Not while its own callback still runs (a modal loop inside it).
+        if (!busy_) delete this;
         return;
     }
     if (busy_ || !proc_) return;
@@ -57,11 +75,22 @@ void cmcTask::DoTimer()
 void cmcTask::Dispose(cmcTask*& task)
 {
     if (!task) return;
-    if (!task->Stopped()) {
+    // A busy task is inside its own callback, stopped or not.
+    if (!task->Stopped() || task->Busy()) {
         task->Cancel();
         task->Release();
     } else {
         delete task;
     }
     task = nullptr;
+}
+
+void cmcTask::FreeReleased()
+{
+    std::set<cmcTask*> pending;
+    pending.swap(Released());
+    for (cmcTask* task : pending) {
+        if (task->busy_) Released().insert(task);
+        else delete task;
+    }
 }

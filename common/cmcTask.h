@@ -31,6 +31,9 @@ public:
     // How owners let go of their task, even from inside its own callback: a
     // running task deletes itself at its next event, a stopped one goes now.
     static void Dispose(cmcTask*& task);
+    // Deletes the released tasks that are still waiting for their event; the
+    // programs call it once their event loop has ended.
+    static void FreeReleased();
 
 private:
     std::unique_ptr<plat::Timer> timer_;

@@ -66,6 +66,7 @@ private:
 
     QPointer<QObject> progressForm; // deleted with the manager when still open
     QWidget* paintBox = nullptr;
+    int shownFilled = -1; // segments the bar showed at its last paint
     indCloneManProc identifyHook = nullptr;
     void* identifyArg = nullptr;
     indCloneManProc readHook = nullptr;

@@ -122,7 +122,8 @@ bool indEnviron::LoadUser()
     s->beginGroup("Global");
     if (!ReadInt(*s, "KVR", Marker)) return false;
     if (!ReadInt(*s, "ComPort", v)) return false;
-    ComPort = std::max(std::min(v, 99), 1);
+    // As high as the port dialog goes.
+    ComPort = std::max(std::min(v, 256), 1);
     if (!ReadInt(*s, "ComSpeedHigh", v)) return false;
     ComSpeedHigh = std::max(std::min(v, 1), 0);
     CurrentDirectory = ReadText(*s, "Current Directory");
@@ -168,6 +169,17 @@ void indEnviron::Load()
     else
         Defaulted = 0;
     LoadOwner();
+    LoadMakerWord();
+}
+
+void indEnviron::LoadMakerWord()
+{
+    const QString key = QStringLiteral("Setup/MakerWord");
+    QVariant word = OpenSettings(false)->value(key);
+    if (!word.isValid() && !Setup.defaultsFile.empty()) {
+        word = QSettings(Text(Setup.defaultsFile), QSettings::IniFormat).value(key);
+    }
+    MakerWord = word.toString().trimmed().toLower().toStdString();
 }
 
 void indEnviron::Save()

@@ -24,6 +24,7 @@ struct indEnvironSetup {
     std::string userRoot;   // folder of <organisation>/<application>.ini
     std::string systemRoot; // the same for the machine-wide owner information
     std::string lockFolder;
+    std::string defaultsFile; // shipped defaults of settings the user has not set
     int screenWidth = 1024; // screen size in pixels for the default window bounds
     int screenHeight = 768;
 };
@@ -61,11 +62,16 @@ public:
     uint8_t ModelType = 1;                            // 0 MPT, 1 CPS, 2 FWD
     std::string UserName, CompanyName, SerialNumber;  // owner information, About box only
     int32_t Defaulted = 0; // 1 when this run started from the defaults (first start)
+    // Lower-case word that enters the maker mode ("/" + word on the command
+    // line); "Setup/MakerWord" of the user's settings, else of the shipped
+    // defaults; empty: the mode cannot be entered.
+    std::string MakerWord;
 
 private:
     std::unique_ptr<QSettings> OpenSettings(bool system) const;
     bool LoadUser();
     void LoadOwner();
+    void LoadMakerWord();
 
     std::string MutexName;
     std::string SettingsKey;

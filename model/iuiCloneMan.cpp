@@ -164,6 +164,7 @@ void indCloneMan::ShowProgress()
         layout->addWidget(panel);
         form->setFixedSize(form->sizeHint());
         progressForm = form;
+        shownFilled = 0; // what its first paint shows
         // Destroyed by other means (the main window closing): forget it.
         QObject::connect(form, &QObject::destroyed, [this] { paintBox = nullptr; });
         if (main) cmcCenterControl(*form, *main);
@@ -199,6 +200,11 @@ void indCloneMan::PaintProgress(QPainter& painter, int width, int height)
 
 void indCloneMan::ProgressTick()
 {
-    if (paintBox) paintBox->update();
+    // Painting costs far more than the job itself; only a change is worth it.
+    const int filled = ProgressFilled(driver.DataBytes(), total);
+    if (paintBox && filled != shownFilled) {
+        shownFilled = filled;
+        paintBox->update();
+    }
     if (!driver.IsBusy()) progressTask->Run(-1);
 }

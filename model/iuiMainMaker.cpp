@@ -4,9 +4,9 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "common/cmcGTex.h"
+#include "model/indEnviron.h"
 #include "model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiStatusBar.h"
@@ -14,12 +14,8 @@
 namespace
 {
 
-const char kMakerSwitch[] = "/vombart";
-const char kMakerWord[] = "vombart";
-constexpr size_t kWordLength = sizeof kMakerWord - 1;
-
 // The last characters typed into any About box of this run.
-char gTyped[kWordLength] = {};
+std::string gTyped;
 
 std::string Lower(std::string text)
 {
@@ -55,16 +51,19 @@ void indMain::EnterMakerMode()
 
 void indMain::ScanCommandLine(const std::vector<std::string>& args)
 {
+    const std::string& word = gEnviron->MakerWord;
+    if (word.empty()) return;
     for (const std::string& arg : args)
-        if (Lower(arg) == kMakerSwitch) EnterMakerMode();
+        if (Lower(arg) == "/" + word) EnterMakerMode();
 }
 
 void indMain::AboutKeyPress(QObject* sender, char key)
 {
     cuiMain::AboutKeyPress(sender, key);
-    std::memmove(gTyped, gTyped + 1, kWordLength - 1);
-    gTyped[kWordLength - 1] = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
-    if (std::memcmp(gTyped, kMakerWord, kWordLength) == 0) EnterMakerMode();
+    const std::string& word = gEnviron->MakerWord;
+    gTyped += static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
+    if (gTyped.size() > word.size()) gTyped.erase(0, gTyped.size() - word.size());
+    if (!word.empty() && gTyped == word) EnterMakerMode();
 }
 
 void indMain::ScanProgramArguments()

@@ -1,6 +1,7 @@
 #include "platform/TimeSource.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
@@ -16,16 +17,24 @@ public:
     {
         timer_->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer_, &QTimer::timeout, [this] {
-            if (handler_) handler_();
+            if (!handler_) return;
+            auto alive = alive_;
+            ++firing_; // counted: a modal loop inside may fire it again
+            auto handler = handler_; // the handler may destroy this timer
+            handler();
+            if (*alive) --firing_;
         });
     }
-    // The handler may destroy this timer from inside its own timeout; the
-    // QTimer itself goes only when control is back in the event loop.
+    // The handler may destroy this timer from inside its own timeout; that
+    // QTimer goes only when control is back in the event loop. Any other goes
+    // now, so that nothing is left over when the loop has ended.
     ~QtTimer() override
     {
+        *alive_ = false;
         timer_->stop();
         timer_->disconnect();
-        timer_->deleteLater();
+        if (firing_ > 0) timer_->deleteLater();
+        else delete timer_;
     }
     void SetHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
     void Start(int intervalMs) override { timer_->start(std::max(intervalMs, 1)); }
@@ -35,6 +44,39 @@ public:
 private:
     QTimer* timer_;
     std::function<void()> handler_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int firing_ = 0;
+};
+
+class QtReadWatch : public ReadWatch {
+public:
+    QtReadWatch(int fd, std::function<void()> handler)
+        : notifier_(new QSocketNotifier(fd, QSocketNotifier::Read)), handler_(std::move(handler))
+    {
+        QObject::connect(notifier_, &QSocketNotifier::activated, [this] {
+            auto alive = alive_;
+            ++firing_;
+            auto handler = handler_; // the handler may destroy this watch
+            handler();
+            if (*alive) --firing_;
+        });
+    }
+    // Like a timer, the watch may go from inside its own handler.
+    ~QtReadWatch() override
+    {
+        *alive_ = false;
+        notifier_->setEnabled(false);
+        notifier_->disconnect();
+        if (firing_ > 0) notifier_->deleteLater();
+        else delete notifier_;
+    }
+    void SetEnabled(bool on) override { notifier_->setEnabled(on); }
+
+private:
+    QSocketNotifier* notifier_;
+    std::function<void()> handler_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int firing_ = 0;
 };
 
 class SystemTimeSource : public TimeSource {
@@ -46,6 +88,11 @@ public:
         return static_cast<uint32_t>(ms);
     }
     std::unique_ptr<Timer> CreateTimer() override { return std::make_unique<QtTimer>(); }
+    std::unique_ptr<ReadWatch> WatchReadable(int fd, std::function<void()> handler) override
+    {
+        if (fd < 0) return nullptr;
+        return std::make_unique<QtReadWatch>(fd, std::move(handler));
+    }
 };
 
 SystemTimeSource gSystem;

@@ -16,6 +16,14 @@ public:
     virtual bool IsActive() const = 0;
 };
 
+// Calls its handler on the user-interface thread while a descriptor has bytes
+// to read, as long as it is enabled.
+class ReadWatch {
+public:
+    virtual ~ReadWatch() = default;
+    virtual void SetEnabled(bool on) = 0;
+};
+
 // The millisecond tick count (wrapping at 2^32, like the system tick) and the
 // timers that run on it. Programs use the system source; tests install a
 // manual one and move its clock themselves.
@@ -24,6 +32,11 @@ public:
     virtual ~TimeSource() = default;
     virtual uint32_t TickCount() = 0;
     virtual std::unique_ptr<Timer> CreateTimer() = 0;
+    // Null where bytes cannot be watched (virtual time): the timers must do.
+    virtual std::unique_ptr<ReadWatch> WatchReadable(int /*fd*/, std::function<void()> /*handler*/)
+    {
+        return nullptr;
+    }
 };
 
 TimeSource& Time();

@@ -120,6 +120,9 @@ uint8_t cuiSheet::SendToCell(int col, int row, int key, int command, const std::
     }
     uint8_t action = CELL_ActNone;
     int wait = 30;
+    // A chain of repeats that visits more cells than the sheet has is going
+    // nowhere; it ends rather than hang the window.
+    int repeatsLeft = std::max(Rows * Cols, 1);
     for (;;) {
         action = Handler ? Handler(HandlerData, capsule.get(), 1) : uint8_t{CELL_ActNone};
         if (capsule->Jump.Flag) {
@@ -143,7 +146,7 @@ uint8_t cuiSheet::SendToCell(int col, int row, int key, int command, const std::
             }
         }
         const int repeatKey = capsule->Jump.Key;
-        if (repeatKey == 0) break;
+        if (repeatKey == 0 || repeatsLeft-- == 0) break;
         // Auto-repeat: the answer asks for the key again (on the new cell).
         GridWidget->viewport()->repaint();
         if (wait > 0) QThread::msleep(static_cast<unsigned long>(wait));

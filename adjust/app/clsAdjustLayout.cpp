@@ -1,5 +1,6 @@
 #include "adjust/app/clsAdjustLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -51,7 +52,7 @@ AdjLayout clsAdjustLayout::Place(const AdjLayoutInput& in)
     strip.left = 120;
     strip.top = 180;
     strip.width = panel.width - 240;
-    strip.height = 2400;
+    strip.height = std::max(2400.0, std::ceil(in.readoutListHeight) + 120);
 
     for (int i = 0; i < 2; ++i) {
         AdjRect& list = l.readoutLists[i];

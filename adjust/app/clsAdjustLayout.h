@@ -19,6 +19,9 @@ struct AdjLayoutInput {
     double titleHeight = 0;
     double progressWidth = 0;
     double progressHeight = 0;
+    // Height a readout list needs to show all its lines; the strip grows to
+    // give it that (0: the strip's usual 2400).
+    double readoutListHeight = 0;
 };
 
 struct AdjLayout {

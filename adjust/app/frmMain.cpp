@@ -1,5 +1,7 @@
 #include "adjust/app/frmMain.h"
 
+#include "adjust/app/clsReadoutFormat.h"
+
 #include "adjust/app/clsIndOp_RigR71N.h"
 #include "adjust/link/clsCmcProfileIO.h"
 #include "adjust/link/clsCmcQdx3Sequence.h"
@@ -312,6 +314,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
                     ops_->console().UpDown(row, step);
                 return true;
             }
+            case Qt::Key_Comma:
+                // The keypad's separator key counts as Enter; the main keyboard's comma does not.
+                if (!(key->modifiers() & Qt::KeypadModifier)) break;
+                [[fallthrough]];
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 if (row >= 0 && row < ops_->console().ListCount()) ops_->console().EnterPushed(row);
@@ -473,6 +479,11 @@ AdjLayoutInput frmMain::LayoutMeasures() const
     in.titleHeight = twipsY(lblTitle->height());
     in.progressWidth = twipsX(lblProgress->width());
     in.progressHeight = twipsY(lblProgress->height());
+    // The longer list, the D/A one, shows every line without scrolling.
+    const QListWidget* da = lbo01[1];
+    const int rowHeight = std::max(da->sizeHintForRow(0), da->fontMetrics().height());
+    in.readoutListHeight =
+        twipsY(rowHeight * clsReadoutFormat::kDaLines + 2 * da->frameWidth() + 2 * da->spacing());
     return in;
 }
 

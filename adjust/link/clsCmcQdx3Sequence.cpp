@@ -203,8 +203,9 @@ void clsCmcQdx3Sequence::prepareLink()
 
 void clsCmcQdx3Sequence::send(const std::string& hexText)
 {
-    // A refused send leaves the driver idle; the port form reports why.
-    drv_.Send(HexTextToBytes(hexText));
+    // A frame that never went out is a failed exchange: going on would read
+    // an image that never came or count a command as sent.
+    if (drv_.Send(HexTextToBytes(hexText)) != 0) drv_.nowError(clsCmcQdx3Drv::ErrWriteRefused);
 }
 
 void clsCmcQdx3Sequence::perform(Action action)

@@ -280,6 +280,10 @@ TEST_F(cmcCellObjTest, ChannelVariablesAndDisplayEscapes)
         {"\\(@ch0  +3)", 2, "5", 2},
         {"\\(@ch0-1)", 2, "2", 2},
         {"\\(@ch0+1", 2, "3", 2},
+        {"\\(@ch0+-5)", 4, "4", 4},
+        {"\\(@ch0+ -5)", 4, "4", 4},
+        {"{(@ch0++)}\\(@ch0)", INT32_MAX, "214748", INT32_MAX}, // stays at the top
+        {"\\(@ch0+2147483647)", INT32_MAX, "214748", INT32_MAX},
         {"a\\(@ch0)b", 1234567, "a123456b", 1234567},
         {"\\(@ch0)", -1234567, "-12345", -1234567},
         {"  One\\nTwo\\NThree\\_ \t", 0, "One\nTwo\nThree ", 0},

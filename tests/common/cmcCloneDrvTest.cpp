@@ -126,9 +126,10 @@ struct CloneDrvSim : ::testing::Test {
     }
 
     // The second series: the same link without echo check, start wait or pacing.
-    void SecondSeries(bool write)
+    void SecondSeries(bool write, bool cableEcho = false)
     {
         radio.config() = SimRadio::secondSeries();
+        radio.config().echo = cableEcho;
         radio.image().assign(16384, 0);
         // A second-series program never turns pacing on; pacing cannot be
         // turned off again, so this takes a driver of its own.
@@ -226,35 +227,40 @@ TEST_F(CloneDrvSim, FirstSeriesFullWriteWithPacingAndEchoCheck)
     EXPECT_EQ(drv->DataBytes(), 0x1FE0 - 0x0100);
 }
 
+// Without the echo check the driver must work whether or not the cable echoes.
 TEST_F(CloneDrvSim, SecondSeriesReadAndWriteWithoutEchoStartWaitOrPacing)
 {
-    SecondSeries(false);
-    radio.image() = Pattern(16384, 5);
-    Outcome id;
-    ASSERT_TRUE(drv->ReadInfo(Done, &id));
-    Finish(id);
-    EXPECT_EQ(id.result, CDrv_Ok);
-    EXPECT_EQ(id.model, 0x2527);
+    for (bool cableEcho : {false, true}) {
+        SCOPED_TRACE(cableEcho ? "echoing cable" : "cable without echo");
+        SecondSeries(false, cableEcho);
+        radio.image() = Pattern(16384, 5);
+        Outcome id;
+        ASSERT_TRUE(drv->ReadInfo(Done, &id));
+        Finish(id);
+        EXPECT_EQ(id.result, CDrv_Ok);
+        EXPECT_EQ(id.model, 0x2527);
 
-    Outcome rd;
-    ASSERT_TRUE(drv->Read(kReadMap2, Done, &rd));
-    Finish(rd);
-    EXPECT_EQ(rd.result, CDrv_Ok);
-    EXPECT_TRUE(std::equal(rd.image.begin(), rd.image.begin() + 0x2000, radio.image().begin()));
-    EXPECT_TRUE(
-        std::all_of(rd.image.begin() + 0x2000, rd.image.end(), [](uint8_t b) { return b == 0; }));
+        Outcome rd;
+        ASSERT_TRUE(drv->Read(kReadMap2, Done, &rd));
+        Finish(rd);
+        EXPECT_EQ(rd.result, CDrv_Ok);
+        EXPECT_TRUE(
+            std::equal(rd.image.begin(), rd.image.begin() + 0x2000, radio.image().begin()));
+        EXPECT_TRUE(std::all_of(rd.image.begin() + 0x2000, rd.image.end(),
+                                [](uint8_t b) { return b == 0; }));
 
-    const auto image = Pattern(16384, 9);
-    SecondSeries(true);
-    radio.image() = Pattern(16384, 5);
-    Outcome wr;
-    ASSERT_TRUE(drv->Write(Image(image), kWriteMap2, Done, &wr));
-    Finish(wr);
-    EXPECT_EQ(wr.result, CDrv_Ok);
-    EXPECT_EQ(radio.goBytesSent(), 0);
-    for (int a = 0x100; a < 0x2000; ++a)
-        ASSERT_EQ(radio.image()[size_t(a)], image[size_t(a)]) << a;
-    EXPECT_EQ(radio.image()[0x2000], Pattern(16384, 5)[0x2000]);
+        const auto image = Pattern(16384, 9);
+        SecondSeries(true, cableEcho);
+        radio.image() = Pattern(16384, 5);
+        Outcome wr;
+        ASSERT_TRUE(drv->Write(Image(image), kWriteMap2, Done, &wr));
+        Finish(wr);
+        EXPECT_EQ(wr.result, CDrv_Ok);
+        EXPECT_EQ(radio.goBytesSent(), 0);
+        for (int a = 0x100; a < 0x2000; ++a)
+            ASSERT_EQ(radio.image()[size_t(a)], image[size_t(a)]) << a;
+        EXPECT_EQ(radio.image()[0x2000], Pattern(16384, 5)[0x2000]);
+    }
 }
 
 TEST_F(CloneDrvSim, EveryFaultEndsTheJobOnceWithItsCode)
@@ -519,7 +525,9 @@ TEST_F(CloneDrvSim, PortThatNeverDrainsEndsTheJob)
         ASSERT_TRUE(drv->Write(Image(Pattern(c.second ? 16384 : 8160, 1)),
                                c.second ? kWriteMap2 : kWriteMap1, Done, &o));
         if (c.pullInState) {
-            ASSERT_TRUE(clock.AdvanceUntil([&] { return drv->State() == c.pullInState; }, 60000));
+            // Sending and pacing stops follow each other within a tick: the
+            // data under way tells that the job is sending.
+            ASSERT_TRUE(clock.AdvanceUntil([&] { return drv->DataBytes() >= 0x400; }, 60000));
             clock.Advance(100);
             radio.setFault(Fault::SlowDrain);
         }

@@ -51,6 +51,9 @@ TEST(cmcFont, FontTextFields)
         {",,,20", [](cmcFont& f) { f.SetHeight(20); }},
         {",,,,%150", [](cmcFont& f) { f.SetSize(15); }},
         {",,,%1", [](cmcFont& f) { f.SetHeight(1); }}, // -0.13 rounds to 0: at least 1
+        {",,,,3000000000", [](cmcFont& f) { f.SetSize(32767); }}, // out of range: clamped
+        {",,,-3000000000", [](cmcFont& f) { f.SetHeight(-32767); }},
+        {",,,,%3000000000", [](cmcFont& f) { f.SetSize(3276); }}, // 10 pt x 32767 %
         {",,,,,, fpDefault ,ignored,ignored", [](cmcFont& f) { f.pitch = cmcFpDefault; }},
         {",,,,,,fpdefault", [](cmcFont&) {}},
     };

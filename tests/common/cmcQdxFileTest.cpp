@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -212,6 +213,11 @@ TEST_F(QdxFile, LoadResults)
         {"address outside the image", kHeader + std::string("001F0200FF\n"), FileErr_Data},
         {"an address missing", kHeader + Line16(0x00), FileErr_Coverage},
         {"no data lines", "27270000\n#MapRev=7\n", FileErr_Coverage},
+        {"NUL starting the last line", "27270000\n#MapRev=1\n" + std::string(1, '\0'),
+         FileErr_Format},
+        {"NUL inside a data line",
+         kHeader + data + "001F011F0" + std::string(1, '\0') + "\n",
+         FileErr_Format},
     };
     for (const Case& c : cases) {
         image.Fill(0xEE);
@@ -373,4 +379,28 @@ TEST_F(QdxFile, SavingThroughALinkReplacesItsTarget)
     ASSERT_EQ(file.Save(dir.Path("link.qdx"), kMap), FileErr_None);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link.qdx")));
     EXPECT_EQ(dir.Read("real.qdx").substr(0, 10), "27270000\r\n");
+}
+
+// Root writes anywhere, so the folder's refusal is tried as an ordinary user.
+TEST_F(QdxFile, SavesInPlaceWhereTheFolderTakesNoNewFile)
+{
+    if (geteuid() != 0 && getuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    const std::string target = dir.Write("keep.qdx", "old contents");
+    std::filesystem::permissions(target, std::filesystem::perms::all);
+    std::filesystem::permissions(dir.Path(""), std::filesystem::perms::owner_all |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::group_exec |
+                                                   std::filesystem::perms::others_read |
+                                                   std::filesystem::perms::others_exec);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+        _exit(file.Save(target, kMap));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), FileErr_None);
+    EXPECT_EQ(dir.Read("keep.qdx").substr(0, 10), "27270000\r\n");
 }

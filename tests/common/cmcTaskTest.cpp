@@ -94,6 +94,51 @@ TEST_F(cmcTaskTest, DisposeOfARunningTaskDefersTheDelete)
     EXPECT_EQ(clock.ActiveTimers(), 0);
 }
 
+// The owner of a task may go from inside the task's own callback, whether it
+// stopped the task first or a modal loop inside the callback fires it again.
+TEST_F(cmcTaskTest, ATaskIsNeverDeletedInsideItsOwnCallback)
+{
+    struct Case {
+        const char* what;
+        bool stopFirst;
+        bool nestedLoop;
+    };
+    for (const Case& k : {Case{"running", false, false}, Case{"stopped", true, false},
+                          Case{"modal loop after disposing", false, true}}) {
+        auto* task = new cmcTask;
+        Counter c;
+        int timersAfterDispose = -1;
+        c.body = [&](cmcTask* self) {
+            if (k.stopFirst) self->Run(-1);
+            cmcTask* owned = self;
+            cmcTask::Dispose(owned);
+            if (k.nestedLoop) clock.Advance(10);
+            timersAfterDispose = clock.ActiveTimers();
+            EXPECT_TRUE(self->Busy()) << k.what; // still alive
+        };
+        task->SetProc(&Counter::Proc, &c);
+        task->Run(10);
+        clock.Advance(10);
+        EXPECT_EQ(timersAfterDispose, 1) << k.what;
+        clock.Advance(1);
+        EXPECT_EQ(clock.ActiveTimers(), 0) << k.what;
+        EXPECT_EQ(c.calls, 1) << k.what;
+    }
+}
+
+TEST_F(cmcTaskTest, ReleasedTasksAreFreedWhenTheLoopHasEnded)
+{
+    auto* running = new cmcTask;
+    running->Run(10);
+    cmcTask::Dispose(running);
+    auto* released = new cmcTask;
+    released->Release();
+    EXPECT_EQ(clock.ActiveTimers(), 2);
+    cmcTask::FreeReleased();
+    EXPECT_EQ(clock.ActiveTimers(), 0);
+    clock.Advance(20); // nothing left to fire
+}
+
 TEST_F(cmcTickTest, RemainCountsDownAndExpiresOnce)
 {
     cmcTick tick;

@@ -159,7 +159,8 @@ TEST_F(indEnvironTest, StoredValuesComeBackAndAreLimited)
     } cases[] = {
         {"Global/ComPort", 0, &indEnviron::ComPort, 1},
         {"Global/ComPort", -4, &indEnviron::ComPort, 1},
-        {"Global/ComPort", 150, &indEnviron::ComPort, 99},
+        {"Global/ComPort", 150, &indEnviron::ComPort, 150},
+        {"Global/ComPort", 257, &indEnviron::ComPort, 256},
         {"Global/ComPort", 99, &indEnviron::ComPort, 99},
         {"Global/ComSpeedHigh", 7, &indEnviron::ComSpeedHigh, 1},
         {"Global/ComSpeedHigh", -3, &indEnviron::ComSpeedHigh, 0},
@@ -259,7 +260,7 @@ TEST_F(indEnvironTest, ChangedSettingsAreSavedAndComeBack)
 {
     {
         auto e = Make();
-        e->ComPort = 150; // the port dialog allows more than a load accepts
+        e->ComPort = 150; // the port dialog allows up to 256
         e->CurrentDirectory = "/srv/clone files";
         e->Recent->AddTop("/a/one, two.dat");
         e->Recent->AddTop("/a/Ünïcode.dat");
@@ -276,7 +277,7 @@ TEST_F(indEnvironTest, ChangedSettingsAreSavedAndComeBack)
             EXPECT_EQ(s.value(QString("Recent File List/Recent%1").arg(i)).toString(), "");
     }
     auto e = Make();
-    EXPECT_EQ(e->ComPort, 99);
+    EXPECT_EQ(e->ComPort, 150); // a port above 99 survives the restart
     EXPECT_EQ(e->CurrentDirectory, "/srv/clone files");
     EXPECT_EQ(e->Recent->GetPath(0), "/a/three.dat");
     EXPECT_EQ(e->Recent->GetPath(1), "/a/Ünïcode.dat");
@@ -335,4 +336,28 @@ TEST_F(indEnvironTest, SeriesNamesAndKeys)
     EXPECT_STREQ(indMutexName, "Velk PR-52QX APP Exclusive Mutex");
     EXPECT_EQ(App(), "PR-52QX");
 #endif
+}
+
+TEST_F(indEnvironTest, MakerWordComesFromTheSettingsElseTheShippedDefaults)
+{
+    const QString defaults = dir.path() + "/Defaults.ini";
+    QSettings(defaults, QSettings::IniFormat).setValue("Setup/MakerWord", "Shipped");
+    struct Case {
+        const char* what;
+        bool withDefaults;
+        const char* userWord; // nullptr: not set
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"shipped default, lower-cased", true, nullptr, "shipped"},
+        {"the user's own word wins", true, " Other ", "other"},
+        {"no default shipped", false, nullptr, ""},
+        {"set empty by the user", true, "", ""},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(UserFile());
+        if (c.userWord) QSettings(UserFile(), QSettings::IniFormat).setValue("Setup/MakerWord", c.userWord);
+        setup.defaultsFile = c.withDefaults ? defaults.toStdString() : "";
+        EXPECT_EQ(Make()->MakerWord, c.expected) << c.what;
+    }
 }

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace sim
@@ -21,16 +22,60 @@ void PtyRadio::pass(int waitMs)
         pty_.master(), short(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0
     };
     poll(&p, 1, waitMs);
+    // The speed is taken before the read: bytes sent before the port changed
+    // its speed are judged by the speed they were sent at.
+    const int baud = pty_.slaveBaud();
     uint8_t buf[4096];
-    ssize_t n = ::read(pty_.master(), buf, sizeof buf);
-    if (n > 0) radio_.receive(buf, static_cast<size_t>(n), pty_.slaveBaud());
-    if (radio_.hasOutput()) {
-        auto out = radio_.takeOutput();
-        pending_.insert(pending_.end(), out.begin(), out.end());
-    }
+    const ssize_t n = ::read(pty_.master(), buf, sizeof buf);
+    for (ssize_t i = 0; i < n; ++i)
+        in_.emplace_back(buf[i], baud);
+    deliver();
     if (!pending_.empty()) {
         ssize_t w = ::write(pty_.master(), pending_.data(), pending_.size());
         if (w > 0) pending_.erase(pending_.begin(), pending_.begin() + w);
+    }
+}
+
+void PtyRadio::deliver()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const int baud = std::max(radio_.baud(), 1);
+    if (pacing_) {
+        const double elapsed = std::chrono::duration<double>(now - lastPass_).count();
+        // An idle line saves nothing up for later.
+        const bool busy = !in_.empty() || !answer_.empty();
+        lineCredit_ = busy ? std::min(lineCredit_ + elapsed * baud / 10.0, 64.0) : 0;
+    }
+    lastPass_ = now;
+    size_t heard = 0;
+    while (heard < in_.size() && (!pacing_ || (answer_.empty() && lineCredit_ >= 1))) {
+        const bool echo = radio_.config().echo && !radio_.hasFault(Fault::NoEcho);
+        radio_.receive(&in_[heard].first, 1, in_[heard].second);
+        ++heard;
+        ++fromPc_;
+        if (pacing_) {
+            lineCredit_ -= 1;
+            // The echo is the byte itself, back at once.
+            auto out = radio_.takeOutput();
+            size_t skip = 0;
+            if (echo && !out.empty()) {
+                pending_.push_back(out[0]);
+                skip = 1;
+            }
+            answer_.insert(answer_.end(), out.begin() + static_cast<long>(skip), out.end());
+        }
+    }
+    in_.erase(in_.begin(), in_.begin() + static_cast<long>(heard));
+    if (!pacing_) {
+        auto out = radio_.takeOutput();
+        pending_.insert(pending_.end(), out.begin(), out.end());
+        return;
+    }
+    while (!answer_.empty() && lineCredit_ >= 1) {
+        pending_.push_back(answer_.front());
+        answer_.erase(answer_.begin());
+        ++fromRadio_;
+        lineCredit_ -= 1;
     }
 }
 

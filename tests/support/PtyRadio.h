@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,7 +14,11 @@ namespace sim
 
 // A SimRadio at the far end of a pseudo-terminal: a serial port opened on
 // path() talks to it through the real termios layer. The radio hears the bytes
-// at the speed the port side has set on the terminal.
+// at the speed the port side had set on the terminal when they were sent.
+//
+// With pacing on, the line is as slow as a real one: each byte, whichever way
+// it goes, takes 10 bit times of the line speed, and the echo comes back as
+// the radio hears the byte.
 //
 // serve() moves bytes for a while on the caller's thread; start() does the
 // same on a thread of its own until stop() (or destruction). While the thread
@@ -26,6 +32,12 @@ public:
     bool ok() const { return pty_.ok(); }
     const std::string& path() const { return pty_.slavePath(); }
 
+    void setPacing(bool on) { pacing_ = on; }
+    // Bytes carried each way (the echo not counted): what a paced line takes
+    // 10 bit times for each.
+    long bytesFromPc() const { return fromPc_; }
+    long bytesFromRadio() const { return fromRadio_; }
+
     // Serves for about `ms` milliseconds (at least one pass).
     void serve(int ms);
     void start();
@@ -33,10 +45,18 @@ public:
 
 private:
     void pass(int waitMs);
+    void deliver();
 
     SimRadio& radio_;
     Pty pty_;
-    std::vector<uint8_t> pending_;
+    std::vector<uint8_t> pending_;             // to the PC, not yet taken by the terminal
+    std::vector<std::pair<uint8_t, int>> in_;  // from the PC with its speed, not yet heard
+    std::vector<uint8_t> answer_;              // the radio's own bytes not yet on a paced line
+    bool pacing_ = false;
+    double lineCredit_ = 0;                    // byte times the paced line may still use
+    std::chrono::steady_clock::time_point lastPass_{};
+    std::atomic<long> fromPc_{0};
+    std::atomic<long> fromRadio_{0};
     std::thread thread_;
     std::atomic<bool> running_{false};
 };

@@ -1,12 +1,14 @@
 // Simulated radio on a pseudo-terminal. Prints the device path on the first
 // line of stdout, then answers as a radio until it is ended (SIGINT, SIGTERM)
 // or --seconds have passed. Point a program at it with PRQX_COM<N>=<path>.
+// A first-series radio also takes the adjust utility's commands.
 #include <signal.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "common/cmcEeprom.h"
@@ -14,6 +16,7 @@
 #include "common/cmcQdxFile.h"
 #include "tests/support/PtyRadio.h"
 #include "tests/support/SimRadio.h"
+#include "tests/support/SimRadioAdjust.h"
 
 namespace
 {
@@ -30,7 +33,7 @@ int usage()
                  "usage: simradio [--series 1|2] [--model HEX] [--sub HEX] [--info HEX]\n"
                  "                [--echo on|off] [--go on|off] [--pacing PERIOD/PHASE|off]\n"
                  "                [--fill zero|counter] [--image FILE] [--fault NAME]...\n"
-                 "                [--seconds N]\n"
+                 "                [--adjust on|off] [--pace on|off] [--seconds N]\n"
                  "faults:");
     for (const auto& n : sim::SimRadio::faultNames())
         std::fprintf(stderr, " %s", n.c_str());
@@ -116,6 +119,9 @@ int main(int argc, char** argv)
     bool counter = false;
     std::string imageFile;
     double seconds = 0;
+    bool adjust = series == 1;
+    bool pace = false;
+    bool subGiven = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
@@ -126,6 +132,7 @@ int main(int argc, char** argv)
             c.modelCode = static_cast<uint16_t>(std::strtoul(v, nullptr, 16));
         } else if (opt == "--sub") {
             c.subCode = static_cast<uint16_t>(std::strtoul(v, nullptr, 16));
+            subGiven = true;
         } else if (opt == "--info") {
             if (!parseHexBytes(v, c.info)) return usage();
         } else if (opt == "--echo") {
@@ -147,6 +154,10 @@ int main(int argc, char** argv)
             sim::Fault f;
             if (!sim::SimRadio::faultByName(v, f)) return usage();
             faults.push_back(f);
+        } else if (opt == "--adjust") {
+            if (!onOff(v, adjust)) return usage();
+        } else if (opt == "--pace") {
+            if (!onOff(v, pace)) return usage();
         } else if (opt == "--seconds") {
             seconds = std::atof(v);
         } else {
@@ -155,6 +166,10 @@ int main(int argc, char** argv)
     }
 
     sim::SimRadio radio(c);
+    // The adjust side answers with the sub-code the utility expects unless told otherwise.
+    std::unique_ptr<sim::SimRadioAdjust> adjustSide;
+    if (adjust) adjustSide = std::make_unique<sim::SimRadioAdjust>(radio);
+    if (subGiven) radio.config().subCode = c.subCode;
     for (auto f : faults)
         radio.setFault(f);
     if (!imageFile.empty()) {
@@ -176,6 +191,7 @@ int main(int argc, char** argv)
     }
 
     sim::PtyRadio pty(radio);
+    pty.setPacing(pace);
     if (!pty.ok()) {
         std::fprintf(stderr, "simradio: cannot make a pseudo-terminal: %s\n", std::strerror(errno));
         return 1;

@@ -548,6 +548,21 @@ TEST_F(cuiSheetInteractionTest, JumpMovesTheCursorAndRepeatsTheKey)
     EXPECT_EQ(calls[2].Index, 2);
 }
 
+TEST_F(cuiSheetInteractionTest, AKeyRepeatedForeverEnds)
+{
+    Open("(FixedRows=1)", kTable);
+    int passes = 0;
+    answer = [&](cmcCellCapsule& c) -> uint8_t {
+        if (c.Key == 0) return CELL_ActNone;
+        ++passes;
+        c.Jump.Key = 'x';
+        return CELL_ActNone;
+    };
+    Key(Qt::Key_X);
+    EXPECT_GT(passes, 1);
+    EXPECT_LE(passes, 1 + sheet->RowCount() * sheet->ColCount());
+}
+
 TEST_F(cuiSheetInteractionTest, RedrawEventsRepaintTheCellsTheyName)
 {
     Open("(FixedRows=1)", kTable);

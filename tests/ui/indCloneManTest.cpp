@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QWidget>
 
@@ -190,6 +191,44 @@ TEST_F(indCloneManTest, ProgressBarFillsSegmentsAsDataArrives)
     EXPECT_EQ(filled, indCloneMan::ProgressFilled(man.Driver().DataBytes(), man.Total()));
     EXPECT_GE(filled, 16);
     EXPECT_NE(shot.pixelColor(7, 8), highlight) << "last column of a segment is a gap";
+    ASSERT_TRUE(RunJobs());
+}
+
+TEST_F(indCloneManTest, ProgressBarIsPaintedOnlyWhenItChanges)
+{
+    StartWithRadio();
+    radio.setFault(sim::Fault::NoAnswer); // no data: the bar never changes
+    indCloneMan& man = gMain->CloneMan();
+    const std::vector<dst_AdrRange> map = gMain->GetCloneMap(1);
+    Ended ended;
+    man.SetModel(gMain->ModelCode, 0);
+    man.SetImageSize(gMain->ImageSize);
+    man.StartRead(map.data(), &Record, &ended);
+    QWidget* bar = nullptr;
+    for (QWidget* w : man.ProgressWindow()->findChildren<QWidget*>())
+        if (w->size() == QSize(256, 16)) bar = w;
+    ASSERT_NE(bar, nullptr);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    // The window's own first paints come and go before counting starts.
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        clock.Advance(10);
+    }
+    QApplication::processEvents();
+    bar->installEventFilter(&counter);
+    for (int i = 0; i < 10; ++i) {
+        clock.Advance(30);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 0);
+    bar->removeEventFilter(&counter);
     ASSERT_TRUE(RunJobs());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSettings>
 #include <QTreeWidget>
 
 #include "app/ProgramFixture.h"
@@ -101,6 +102,27 @@ TEST_F(indMainMakerTest, TypedWordSpansTwoAboutBoxesAndACancelLetsItAskAgain)
     EXPECT_EQ(gMain->MakerMode, 0) << "cancelled";
     Type("vombart", &second);
     EXPECT_EQ(Cautions(), 2u);
+    EXPECT_EQ(gMain->MakerMode, 1);
+}
+
+TEST_F(indMainMakerTest, AWordSetInTheSettingsReplacesTheShippedOne)
+{
+    QSettings(SettingsFile(), QSettings::IniFormat).setValue("Setup/MakerWord", "Secret");
+    Start();
+    Forget();
+    gMain->ScanCommandLine({"PR52QX", "/vombart"});
+    Type("vombart");
+    EXPECT_EQ(Cautions(), 0u);
+    gMain->ScanCommandLine({"PR52QX", "/SECRET"});
+    EXPECT_EQ(gMain->MakerMode, 1);
+    Stop();
+
+    boxes.shown.clear();
+    QSettings(SettingsFile(), QSettings::IniFormat).setValue("Setup/MakerWord", "secret");
+    Start();
+    Forget();
+    Type("xsecret");
+    EXPECT_EQ(Cautions(), 1u);
     EXPECT_EQ(gMain->MakerMode, 1);
 }
 

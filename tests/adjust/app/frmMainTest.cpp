@@ -13,10 +13,12 @@
 #include "tests/support/PtyRadio.h"
 #include "tests/support/SimRadio.h"
 #include "tests/support/SimRadioAdjust.h"
+#include "tests/support/SimRadioProcess.h"
 #include "tests/support/SimSerialPort.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -165,7 +167,10 @@ TEST_F(frmMainTest, LayoutMeasuresInTwips)
     EXPECT_TRUE(near(p.width(), win->centralWidget()->width() - win->pxX(240)));
     EXPECT_EQ(win->fra01[1]->geometry(), p);
     EXPECT_EQ(win->fra01[3]->geometry(), p);
-    EXPECT_TRUE(near(win->lboConsole->geometry().top(), win->pxY(2700)));
+    // The console sits under the readout strip, which is at least 2400 high.
+    const QRect strip = win->fra01[2]->geometry();
+    EXPECT_GE(strip.height() + 1, win->pxY(2400));
+    EXPECT_TRUE(near(win->lboConsole->geometry().top(), strip.bottom() + 1 + win->pxY(120)));
     EXPECT_TRUE(near(win->lbo01[1]->geometry().width(), win->lbo01[0]->geometry().width()));
     EXPECT_EQ(win->lblComBusy->pos(), QPoint(win->pxX(120), win->pxY(120)));
 
@@ -178,6 +183,24 @@ TEST_F(frmMainTest, LayoutMeasuresInTwips)
     EXPECT_LE(win->fra01[0]->height(), 1);
     EXPECT_LE(win->lboConsole->height(), 1);
     EXPECT_TRUE(near(win->fra01[0]->width(), win->centralWidget()->width() - win->pxX(240)));
+}
+
+// At the window's first size every readout line is in view, none cut.
+TEST_F(frmMainTest, ReadoutListsShowEveryLineWithoutScrolling)
+{
+    start();
+    ASSERT_TRUE(connect());
+    for (QListWidget* list : win->lbo01) {
+        ASSERT_GT(list->count(), 0);
+        const QRect view = list->viewport()->rect();
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            const QRect r = list->visualItemRect(item);
+            EXPECT_TRUE(view.contains(r)) << item->text().toStdString();
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(item->text()), view.width())
+                << item->text().toStdString();
+        }
+    }
 }
 
 TEST_F(frmMainTest, CloneErrorTexts)
@@ -283,10 +306,15 @@ TEST_F(frmMainTest, ConsoleKeysAndF5)
 
     const int16_t bpf = win->ops().idxBpfT1;
     list->setCurrentRow(bpf);
-    QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_TRUE(win->ops().console().flgEnterOn(bpf));
-    win->cmd00[1]->click(); // stops the procedure before it starts
-    EXPECT_FALSE(win->ops().console().flgEnterOn(bpf));
+    QTest::keyClick(list, Qt::Key_Comma);
+    EXPECT_FALSE(win->ops().console().flgEnterOn(bpf)) << "the main keyboard's comma";
+    for (auto [key, mods] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                             std::pair{Qt::Key_Comma, Qt::KeypadModifier}}) {
+        QTest::keyClick(list, key, mods);
+        EXPECT_TRUE(win->ops().console().flgEnterOn(bpf)) << key;
+        win->cmd00[1]->click(); // stops the procedure before it starts
+        EXPECT_FALSE(win->ops().console().flgEnterOn(bpf));
+    }
 
     clock.Advance(3000);
     const int before = simAdjust.commandsReceived();
@@ -451,5 +479,75 @@ TEST(frmMainPty, ConnectsAndAdjustsOverARealPort)
         EXPECT_NE(program.dir.Read("PR52QXADJ.rs").find("ComPort=1"), std::string::npos);
     }
     pty.stop();
+    ::unsetenv("PRQX_COM1");
+}
+
+// The utility against the simradio program, as a user tries it: connect, watch
+// the readouts, adjust an item with the keys and run a procedure with Enter.
+TEST(frmMainPty, WorksWithTheSimradioProgram)
+{
+    sim::SimRadioProcess radio({"--series", "1", "--fill", "counter"});
+    if (!radio.ok()) GTEST_SKIP() << "simradio is not built beside the tests";
+    ::setenv("PRQX_COM1", radio.path().c_str(), 1);
+    {
+        plat::ScriptedMessages boxes;
+        plat::ScopedMessageService useBoxes(boxes);
+        AdjustProgram program;
+        program.start();
+        frmMain& win = *program.win;
+        QListWidget* console = win.lboConsole;
+        auto line = [](QListWidget* list, const std::string& start) -> std::string {
+            for (int i = 0; i < list->count(); ++i) {
+                const std::string text = list->item(i)->text().toStdString();
+                if (text.rfind(start, 0) == 0) return text;
+            }
+            return "";
+        };
+        auto waitFor = [](const std::function<bool()>& done) { return QTest::qWaitFor(done, 30000); };
+
+        win.cmd00[0]->click();
+        ASSERT_TRUE(waitFor([&] { return win.ops().RigR71NProp_EditEnabled(); }));
+        ASSERT_TRUE(waitFor([&] { return !line(win.lbo01[1], "REF    :").empty(); }));
+        EXPECT_FALSE(line(win.lbo01[0], "VIN  :").empty());
+
+        // REF up by one: the radio's D/A reading follows the new value.
+        int16_t ref = -1;
+        for (int16_t i = 0; i < win.ops().console().ListCount(); ++i)
+            if (win.ops().console().Title(i) == "       REF") ref = i;
+        ASSERT_GE(ref, 0);
+        console->setFocus();
+        console->setCurrentRow(ref);
+        const int16_t before = win.ops().console().Value(ref);
+        QTest::keyClick(console, Qt::Key_Right);
+        const int16_t after = win.ops().console().Value(ref);
+        EXPECT_EQ(after, std::min<int16_t>(before + 1, 255));
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "REF    :%3d:", after);
+        // Reload (F5) reads the readouts again; the change may go out after the
+        // first reload, so it is asked for until the reading shows it.
+        QElapsedTimer sinceReload;
+        sinceReload.start();
+        EXPECT_TRUE(waitFor([&] {
+            if (line(win.lbo01[1], "REF    :").rfind(expected, 0) == 0) return true;
+            if (sinceReload.elapsed() > 1500) {
+                QTest::keyClick(console, Qt::Key_F5);
+                sinceReload.restart();
+            }
+            return false;
+        })) << line(win.lbo01[1], "REF    :");
+
+        // The RSSI procedure: Enter starts it, stores S3, then S1.
+        const int16_t rssi = win.ops().idxRssi;
+        console->setCurrentRow(rssi);
+        auto rssiLine = [&] { return console->item(rssi)->text().toStdString(); };
+        for (const char* stage : {"RSSI S3 Level", "RSSI S1 Level", "[Enter] to Start"}) {
+            QTest::qWait(1000); // a user reads the line before pressing Enter
+            QTest::keyClick(console, Qt::Key_Return);
+            EXPECT_TRUE(waitFor([&] { return rssiLine().find(stage) != std::string::npos; }))
+                << rssiLine();
+        }
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+        win.close();
+    }
     ::unsetenv("PRQX_COM1");
 }

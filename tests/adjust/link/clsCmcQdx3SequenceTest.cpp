@@ -157,6 +157,32 @@ TEST_F(clsCmcQdx3SequenceTest, DriverErrorDuringTheTransferIsReportedWithCode0)
     EXPECT_EQ(win.reports[0].driverError, 5);
 }
 
+// An output queue too full for the next frame ends the operation with a link
+// error; the image stays as it was.
+TEST_F(clsCmcQdx3SequenceTest, RefusedSendEndsTheOperationWithAnError)
+{
+    radio.eepImage().WriteBlock(0, Bytes{5, 5, 5});
+    seq.easyCloneRead();
+    reply(e1Body());
+    seq.task();
+    seq.task();
+    com.outFree = 100;
+    seq.task(); // the read request is refused
+    EXPECT_EQ(com.written.size(), 1u);
+    for (int i = 0; i < 3; ++i)
+        seq.task();
+    EXPECT_FALSE(seq.OpRunning());
+    ASSERT_EQ(win.reports.size(), 1u);
+    EXPECT_NE(win.reports[0].driverError, 0);
+    EXPECT_EQ(radio.eepImage().ReadBlock(0, 3), (Bytes{5, 5, 5}));
+
+    win.reports.clear();
+    seq.easySendE8NoAnswer("023031");
+    seq.task();
+    EXPECT_FALSE(seq.OpRunning());
+    EXPECT_EQ(win.reports.size(), 1u);
+}
+
 TEST_F(clsCmcQdx3SequenceTest, AdjustCommandWithAndWithoutAnswer)
 {
     seq.easySendE8NoAnswer("023031");
