@@ -96,6 +96,40 @@ bool Allowed(const Cell& x, const Cell& y)
     return false;
 }
 
+// Every pair of cells that changes a bit in common without a reason.
+std::vector<std::string> Overlaps(const std::vector<Cell>& cells)
+{
+    std::map<int32_t, std::vector<size_t>> byAddress;
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (const auto& [adr, bits] : cells[i].bits)
+            byAddress[adr].push_back(i);
+    std::map<std::pair<size_t, size_t>, std::vector<std::pair<int32_t, uint8_t>>> pairs;
+    for (const auto& [adr, who] : byAddress)
+        for (size_t x = 0; x < who.size(); ++x)
+            for (size_t y = x + 1; y < who.size(); ++y) {
+                const Cell& a = cells[who[x]];
+                const Cell& b = cells[who[y]];
+                const uint8_t common = a.bits.at(adr) & b.bits.at(adr);
+                if (common && !Allowed(a, b))
+                    pairs[{who[x], who[y]}].push_back({adr, common});
+            }
+    std::vector<std::string> found;
+    for (const auto& [pair, places] : pairs) {
+        std::ostringstream s;
+        s << NameOf(cells[pair.first]) << " and " << NameOf(cells[pair.second])
+          << " both change";
+        for (size_t i = 0; i < places.size() && i < 4; ++i) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, " 0x%04X (bits 0x%02X)", places[i].first,
+                          places[i].second);
+            s << buf;
+        }
+        if (places.size() > 4) s << " and " << places.size() - 4 << " more bytes";
+        found.push_back(s.str());
+    }
+    return found;
+}
+
 // Commands of the dispatcher, not settings: they open sheets or run menus.
 bool IsCommandCell(int32_t id)
 {
@@ -115,7 +149,7 @@ std::vector<Input> Inputs()
     std::vector<Input> inputs;
     // Enter, space and backspace step or open; Left and Right at the sheet's
     // edge; a typed character starts editing.
-    for (int key : {13, 32, 8, 0x2500, 0x2700, '1', 'A'})
+    for (int key : {13, 32, 8, 0x2500, 0x2700, int('1'), int('A')})
         inputs.push_back({key, 0, "", -1});
     for (const char* typed : {"0", "1", "2", "3", "7", "12", "25", "99", "100", "255", "905",
                               "1000", "3000", "-110", "88.5", "4F", "ABC", ""})
@@ -256,39 +290,6 @@ protected:
         image.Assign(base);
     }
 
-    // Every pair of cells that changes a bit in common without a reason.
-    static std::vector<std::string> Overlaps(const std::vector<Cell>& cells)
-    {
-        std::map<int32_t, std::vector<size_t>> byAddress;
-        for (size_t i = 0; i < cells.size(); ++i)
-            for (const auto& [adr, bits] : cells[i].bits)
-                byAddress[adr].push_back(i);
-        std::map<std::pair<size_t, size_t>, std::vector<std::pair<int32_t, uint8_t>>> pairs;
-        for (const auto& [adr, who] : byAddress)
-            for (size_t x = 0; x < who.size(); ++x)
-                for (size_t y = x + 1; y < who.size(); ++y) {
-                    const Cell& a = cells[who[x]];
-                    const Cell& b = cells[who[y]];
-                    const uint8_t common = a.bits.at(adr) & b.bits.at(adr);
-                    if (common && !Allowed(a, b))
-                        pairs[{who[x], who[y]}].push_back({adr, common});
-                }
-        std::vector<std::string> found;
-        for (const auto& [pair, places] : pairs) {
-            std::ostringstream s;
-            s << NameOf(cells[pair.first]) << " and " << NameOf(cells[pair.second])
-              << " both change";
-            for (size_t i = 0; i < places.size() && i < 4; ++i) {
-                char buf[40];
-                std::snprintf(buf, sizeof buf, " 0x%04X (bits 0x%02X)", places[i].first,
-                              places[i].second);
-                s << buf;
-            }
-            if (places.size() > 4) s << " and " << places.size() - 4 << " more bytes";
-            found.push_back(s.str());
-        }
-        return found;
-    }
 };
 
 TEST_F(CellOverlapTest, NoTwoCellsChangeTheSameBitUnlessTheyShareASetting)
@@ -319,3 +320,43 @@ TEST_F(CellOverlapTest, NoTwoCellsChangeTheSameBitUnlessTheyShareASetting)
 }
 
 } // namespace
+
+// The comparison itself, on cells made up for it.
+TEST(CellOverlapCheck, ReportsSharedBitsByCellAndPlaceButNotTheSharingsItKnows)
+{
+    struct Case {
+        const char* what;
+        Cell a, b;
+        const char* report; // empty: nothing to report
+    };
+    const Case cases[] = {
+        {"one bit in common", {CT_Null, CL_Set_Backlight, 0, {{0x11E, 0x03}}},
+         {CT_Null, CL_Set_Hook, 0, {{0x11E, 0x06}}},
+         "CL_Set_Backlight[0] and CL_Set_Hook[0] both change 0x011E (bits 0x02)"},
+        {"neighbouring bits of one byte", {CT_Null, CL_Set_Backlight, 0, {{0x11E, 0x03}}},
+         {CT_Null, CL_Set_Hook, 0, {{0x11E, 0x0C}}}, ""},
+        {"a list count raised from two rows", {CT_HuntCh, CL_HuntNCh, 0, {{0xF0A, 0x01}}},
+         {CT_HuntCh, CL_HuntNCh, 3, {{0xF0A, 0x07}}}, ""},
+        {"a range pair exchanged in one row",
+         {CT_CRange_I, CL_Person_CRangeInd_Min, 2, {{0x11A1, 0xFF}}},
+         {CT_CRange_I, CL_Person_CRangeInd_Max, 2, {{0x11A1, 0xFF}}}, ""},
+        {"a range pair of two rows", {CT_CRange_I, CL_Person_CRangeInd_Min, 2, {{0x11A1, 0xFF}}},
+         {CT_CRange_I, CL_Person_CRangeInd_Max, 3, {{0x11A1, 0x01}}},
+         "CL_Person_CRangeInd_Min[2] and CL_Person_CRangeInd_Max[3] both change 0x11A1 (bits "
+         "0x01)"},
+        {"sorting reaches another cell of its list",
+         {CT_5Digit, CL_Pers5digit_chars, 4, {{0xE17, 0xFF}}},
+         {CT_5Digit, CL_Pers5digit_fin, 3, {{0xE17, 0x10}}}, ""},
+        {"sorting does not excuse another list",
+         {CT_5Digit, CL_Pers5digit_chars, 4, {{0xE17, 0xFF}}},
+         {CT_HuntCh, CL_HuntNCh, 3, {{0xE17, 0x10}}},
+         "CL_Pers5digit_chars[4] and CL_HuntNCh[3] both change 0x0E17 (bits 0x10)"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> found = Overlaps({c.a, c.b});
+        if (*c.report)
+            EXPECT_EQ(found, std::vector<std::string>{c.report}) << c.what;
+        else
+            EXPECT_TRUE(found.empty()) << c.what << ": " << found.front();
+    }
+}

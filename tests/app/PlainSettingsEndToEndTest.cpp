@@ -209,8 +209,8 @@ TEST_F(PlainSettingsEndToEndTest, SettingsChangedOnTheSheetsReachTheRadioAndNoth
     ASSERT_FALSE(ErrorShown()) << Boxes();
 
     cmcEeprom written;
-    written.SetSize(original.GetSize());
-    for (int32_t a = 0; a < written.GetSize(); ++a)
+    written.Assign(original);
+    for (int32_t a = 0; a < written.GetSize() && a < int32_t(radio.image().size()); ++a)
         written.SetByte(a, radio.image()[size_t(a)]);
     for (const Change& change : Changes())
         EXPECT_TRUE(DiffersAt(original, written, change.places[kSeries]))

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/ProgramFixture.h"
@@ -18,7 +19,13 @@
 namespace
 {
 
-class SheetTourTest : public ProgramFixture, public ::testing::WithParamInterface<int>
+// A model type and one of the parts the tree's sheets are dealt into, so
+// that the parts run side by side: the lists' empty rows send every key up
+// to their first free row, pausing between the steps as a user sees them.
+constexpr int kParts = 4;
+using TourPart = std::tuple<int, int>;
+
+class SheetTourTest : public ProgramFixture, public ::testing::WithParamInterface<TourPart>
 {
 protected:
     // The program as MPT, CPS or FWD, in the maker mode so that the maker's
@@ -88,13 +95,14 @@ protected:
 
 TEST_P(SheetTourTest, EverySheetOpensAndTakesEnterThenEscapeOnEveryCell)
 {
-    const int modelType = GetParam();
+    const auto [modelType, part] = GetParam();
     StartAs(modelType);
     if (HasFatalFailure()) return;
     const std::vector<std::string> specs = TreeSheetSpecs();
-    ASSERT_FALSE(specs.empty());
+    ASSERT_GT(specs.size(), size_t(kParts));
     const QString folder = ShotFolder(modelType);
-    for (const std::string& spec : specs) {
+    for (size_t i = size_t(part); i < specs.size(); i += kParts) {
+        const std::string& spec = specs[i];
         SCOPED_TRACE(std::string(ModelTypeName(modelType)) + " " + spec);
         ASSERT_TRUE(Choose(spec));
         cuiSheet* sheet = gMain->CurrentSheet;
@@ -116,9 +124,12 @@ TEST_P(SheetTourTest, EverySheetOpensAndTakesEnterThenEscapeOnEveryCell)
     EXPECT_TRUE(form->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(ModelTypes, SheetTourTest, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(ModelTypeName(info.param));
+INSTANTIATE_TEST_SUITE_P(ModelTypes, SheetTourTest,
+                         ::testing::Combine(::testing::Values(0, 1, 2),
+                                            ::testing::Range(0, kParts)),
+                         [](const ::testing::TestParamInfo<TourPart>& info) {
+                             return std::string(ModelTypeName(std::get<0>(info.param))) +
+                                    "_part" + std::to_string(std::get<1>(info.param));
                          });
 
 } // namespace
