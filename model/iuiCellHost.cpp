@@ -13,6 +13,7 @@
 #include "common/cmcGTex.h"
 #include "model/datClipCh.h"
 #include "model/indCellHost.h"
+#include "model/indCellMapPlain.h"
 #include "model/indCellNames.h"
 #include "model/indEnviron.h"
 #include "model/indHelpLink.h"
@@ -68,7 +69,7 @@ public:
     int GetHelpContext(cmcCellCapsule& capsule) override
     {
         const cmcCellObj* cell = capsule.Cell;
-        return cell ? indMain::HelpContextOf(indCellNameOf(cell->CellId), false) : 0;
+        return cell ? indCellHelpContext(*cell, gMain->Image) : 0;
     }
     void ShowHelp(const std::string& file, int command, int context) override
     {
