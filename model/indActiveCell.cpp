@@ -19,6 +19,7 @@
 #include "model/indCellMap.h"
 #include "model/indCellNames.h"
 #include "model/indConv.h"
+#include "model/indConvMpt.h"
 #include "model/indEnviron.h"
 #include "model/indMain.h"
 
@@ -452,9 +453,19 @@ void indActiveCell::CheckCell(indCellCall& call)
     const int model = call.Cps ? indModelCps : call.Mpt ? indModelMpt : indModelFwd;
 
     if (id == CL_Check_SelGrp_Error) {
-        // Decoding the selective groups' dialled digits (indSelGrpDecode and
-        // indSelGrpDecodeFwd) belongs to the numbering converters and runs
-        // here once they exist.
+        // Decoding also refreshes each entry's decoded number; the first
+        // entry that fails ends the check.
+        const datChPlace& groups = gDatChLayout.kind[CHK_SelGrp];
+        if (groups.base < 0) {
+            c.DispText = Printf("%d *Yet*", id);
+            return;
+        }
+        for (int row = groups.first; row <= groups.last; ++row) {
+            if (!indDecodeDialledEntry(call.Host.CurrentImage(), CHK_SelGrp, row, model)) {
+                c.Flags |= CELL_Error;
+                break;
+            }
+        }
         return;
     }
     for (const CheckCellDef& def : kChecks) {

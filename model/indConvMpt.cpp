@@ -6,7 +6,10 @@
 
 #include "common/cmcCellCapsule.h"
 #include "common/cmcEeprom.h"
+#include "common/cmcFatal.h"
 #include "common/cmcStrUtil.h"
+#include "model/datCh.h"
+#include "model/datChLayout.h"
 #include "model/datMptNum.h"
 #include "model/indConv.h"
 #include "model/indMain.h"
@@ -68,6 +71,11 @@ int FleetBaseOf(const cmcEeprom& image, int kind)
 int LastUserOf(const cmcEeprom& image, int kind)
 {
     return Word(image, kind == datMptNum::kGroup ? indAdrGrpLastUser : indAdrIndLastUser);
+}
+
+int CurrentModel()
+{
+    return indMain::IsModelCps() ? indModelCps : indMain::IsModelFwd() ? indModelFwd : indModelMpt;
 }
 
 void SetDisp(cmcCellCapsule* c, const std::string& text)
@@ -143,7 +151,12 @@ void ShowStoredNumber(cmcCellCapsule* c, datMptNum& n, int stored, int specials,
 
 datMptNum* indCreateMptNum(const cmcEeprom& image, int kind)
 {
-    const bool cps = indMain::IsModelCps();
+    return indCreateMptNum(image, kind, CurrentModel());
+}
+
+datMptNum* indCreateMptNum(const cmcEeprom& image, int kind, int modelType)
+{
+    const bool cps = modelType == indModelCps;
     const int longUN = cps || LastUserOf(image, kind) >= 100 ? 1 : 0;
     const int dispPrefix = gMain && gMain->UIReady ? 1 : 0;
     auto* n = new datMptNum(cps ? datMptNum::kCps : datMptNum::kMpt1343, dispPrefix, longUN);
@@ -154,7 +167,7 @@ datMptNum* indCreateMptNum(const cmcEeprom& image, int kind)
                        image.GetByte(indAdrCpsDefaultGrpFleet), 899, 999);
         n->SetFleetPlan(image.GetByte(indAdrFleetPlan), image.GetByte(indAdrFleetPlan + 1),
                         image.GetByte(indAdrFleetPlan + 2));
-    } else if (indMain::IsModelMpt()) {
+    } else if (modelType == indModelMpt) {
         const int indBase = FleetBaseOf(image, datMptNum::kIndividual);
         const int grpBase = FleetBaseOf(image, datMptNum::kGroup);
         const int indLast = Word(image, indAdrIndLastUser);
@@ -647,16 +660,19 @@ std::string SelGrpDigits(uint8_t* digits, int star)
 
 } // namespace
 
-int indSelGrpDecode(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix, uint8_t* ident,
-                    int star)
+namespace
+{
+
+int SelGrpDecodeAs(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix, uint8_t* ident,
+                   int star, int modelType)
 {
     const std::string text = SelGrpDigits(digits, star);
     bool valid = text.empty();
     int decodedPrefix = 0;
     int decodedIdent = 0;
-    if (!valid && IsAllDigits(text) && !indMain::IsModelFwd()) {
-        const Num n(indCreateMptNum(image, datMptNum::kGroup));
-        if (indMain::IsModelCps()) {
+    if (!valid && IsAllDigits(text) && modelType != indModelFwd) {
+        const Num n(indCreateMptNum(image, datMptNum::kGroup, modelType));
+        if (modelType == indModelCps) {
             n->SetBy_CpsText(text, datMptNum::kGroup);
             valid = n->IsValid();
         } else {
@@ -689,6 +705,14 @@ int indSelGrpDecode(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix, ui
     return valid ? 1 : 0;
 }
 
+} // namespace
+
+int indSelGrpDecode(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix, uint8_t* ident,
+                    int star)
+{
+    return SelGrpDecodeAs(image, digits, prefix, ident, star, CurrentModel());
+}
+
 int indSelGrpDecodeFwd(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix, uint8_t* number,
                        int star)
 {
@@ -704,4 +728,29 @@ int indSelGrpDecodeFwd(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix,
     *prefix = static_cast<uint8_t>(write ? p : 0);
     PutWord(number, write ? n : 0);
     return valid ? 1 : 0;
+}
+
+int indDecodeDialledEntry(cmcEeprom& image, uint8_t kind, int row, int modelType)
+{
+    const datChPlace& p = gDatChLayout.kind[kind];
+    if (p.base < 0 || row < p.first || row > p.last) return 1;
+    const int32_t adr =
+        row >= p.split ? p.extBase + p.stride * (row - p.split) : p.base + p.stride * row;
+    // The name, 16 bytes of packed digits, the decoded prefix byte and ident.
+    const int32_t size = datChTextWidth + 19;
+    if (!image.IsValidAdr(adr) || !image.IsValidAdr(adr + size - 1))
+        cmcFatal("A directory entry lies outside the memory image.");
+    uint8_t* digits = image.Data() + adr + datChTextWidth;
+    const int star = kind == CHK_DirM ? 1 : 0;
+    if (modelType == indModelFwd)
+        return indSelGrpDecodeFwd(image, digits, digits + 16, digits + 17, star);
+    return SelGrpDecodeAs(image, digits, digits + 16, digits + 17, star, modelType);
+}
+
+void indDecodeDialledEntries(cmcEeprom& image, int modelType)
+{
+    for (const uint8_t kind : {CHK_DirM, CHK_SelGrp}) {
+        for (int row = datCh::FirstIndexOf(kind); row <= datCh::LastIndexOf(kind); ++row)
+            indDecodeDialledEntry(image, kind, row, modelType);
+    }
 }

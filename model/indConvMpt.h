@@ -2,42 +2,37 @@
 #include <cstdint>
 #include <string>
 
+#include "model/indPlace.h"
+
 class cmcCellCapsule;
 class cmcEeprom;
 class datMptNum;
 
-// Image places of the trunked numbering (big-endian words).
-#if PRQX_SERIES == 2
-inline constexpr int32_t indAdrOwnPrefix = 0x0BE4;
-inline constexpr int32_t indAdrOwnIdent = 0x0BE5;
-inline constexpr int32_t indAdrIndFleetBase = 0x0C72;
-inline constexpr int32_t indAdrGrpFleetBase = 0x0C74;
-inline constexpr int32_t indAdrIndLastUser = 0x0C76;
-inline constexpr int32_t indAdrGrpLastUser = 0x0C78;
-inline constexpr int32_t indAdrFleetPlan = 0x0D6B; // three counts
-inline constexpr int32_t indAdrDespatcherNumber = 0x0D6F;
-inline constexpr int32_t indAdrEmergencyNumber = 0x0D72;
-inline constexpr int32_t indAdrSdmNumber = 0x0D75;
-inline constexpr int32_t indAdrCpsDefaultIndFleet = 0x0FA9;
-inline constexpr int32_t indAdrCpsDefaultGrpFleet = 0x0FAA;
-inline constexpr int32_t indAdrCallNumberTypes = 0x0FE5;
-inline constexpr int32_t indAdrRangeLength = 0x12C9; // + 4 x row
-#else
-inline constexpr int32_t indAdrOwnPrefix = 0x0D68;
-inline constexpr int32_t indAdrOwnIdent = 0x0D69;
-inline constexpr int32_t indAdrIndFleetBase = 0x0DF6;
-inline constexpr int32_t indAdrGrpFleetBase = 0x0DF8;
-inline constexpr int32_t indAdrIndLastUser = 0x0DFA;
-inline constexpr int32_t indAdrGrpLastUser = 0x0DFC;
-inline constexpr int32_t indAdrFleetPlan = 0x0EEF;
-inline constexpr int32_t indAdrDespatcherNumber = 0x0EF3;
-inline constexpr int32_t indAdrEmergencyNumber = 0x0EF6;
-inline constexpr int32_t indAdrSdmNumber = 0x0EF9;
-inline constexpr int32_t indAdrCpsDefaultIndFleet = 0x118D;
-inline constexpr int32_t indAdrCpsDefaultGrpFleet = 0x118E;
-inline constexpr int32_t indAdrCallNumberTypes = 0x11C9;
-inline constexpr int32_t indAdrRangeLength = 0x1427;
-#endif
+// Image places of the trunked numbering (big-endian words), written as the
+// first series has them; indPlace gives this build's.
+inline const int32_t indAdrOwnPrefix = indPlace(0x0D68);
+inline const int32_t indAdrOwnIdent = indPlace(0x0D69);
+inline const int32_t indAdrIndFleetBase = indPlace(0x0DF6);
+inline const int32_t indAdrGrpFleetBase = indPlace(0x0DF8);
+inline const int32_t indAdrIndLastUser = indPlace(0x0DFA);
+inline const int32_t indAdrGrpLastUser = indPlace(0x0DFC);
+inline const int32_t indAdrFleetPlan = indPlace(0x0EEF); // three counts
+inline const int32_t indAdrDespatcherNumber = indPlace(0x0EF3);
+inline const int32_t indAdrEmergencyNumber = indPlace(0x0EF6);
+inline const int32_t indAdrSdmNumber = indPlace(0x0EF9);
+inline const int32_t indAdrCpsDefaultIndFleet = indPlace(0x118D);
+inline const int32_t indAdrCpsDefaultGrpFleet = indPlace(0x118E);
+inline const int32_t indAdrCallNumberTypes = indPlace(0x11C9);
+// Call-range rows, 10 bytes each: the fleet bases of the individual minimum
+// and maximum and of the group minimum and maximum (the row's "length
+// words"), then the row's user-number length byte.
+inline const int32_t indAdrRangeLengthByte = indPlace(0x13F1); // + 10 x row
+inline constexpr int indRangeRowBytes = 10;
+// MPT number bytes of the call groups, 4 a row: the fleet base at +0, the
+// user-number length byte at +2.
+inline const int32_t indAdrGroupNumberBytes = indPlace(0x1425); // + 4 x row
+inline constexpr int indGroupFleetBase = 0;
+inline constexpr int indGroupLengthByte = 2;
 // Bit positions of the call-number types (two bits each: 0 individual,
 // 1 group, 2 special) in the type byte.
 inline constexpr int indTypeShiftDespatcher = 4;
@@ -46,6 +41,8 @@ inline constexpr int indTypeShiftSdm = 2;
 
 // A number of the image's numbering for this model type (the caller deletes it).
 datMptNum* indCreateMptNum(const cmcEeprom& image, int kind);
+// The same for a given model type (0 MPT, 1 CPS, 2 FWD).
+datMptNum* indCreateMptNum(const cmcEeprom& image, int kind, int modelType);
 // User-number length of a typed MPT number: 0 two-digit, 1 three-digit, 255 neither.
 int indMptUNLengthClass(const std::string& text);
 // 1 when the individual and the group ident ranges of the image overlap.
@@ -66,6 +63,12 @@ int indSelGrpDecode(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix, ui
                     int star);
 int indSelGrpDecodeFwd(const cmcEeprom& image, uint8_t* digits, uint8_t* prefix, uint8_t* number,
                        int star);
+// Decodes one directory entry (CHK_DirM, '*' and '#' allowed) or selective-group
+// entry (CHK_SelGrp) of the image in place, with the decoder of the model
+// type; 1 when its digits are valid. A row the image lacks counts as valid.
+int indDecodeDialledEntry(cmcEeprom& image, uint8_t kind, int row, int modelType);
+// Every directory and selective-group entry, so that no decoded number is stale.
+void indDecodeDialledEntries(cmcEeprom& image, int modelType);
 
 // Converters of the trunked numbers; see indConv.h for the protocol.
 // Packed digits (place 0 in the high nibble, 15 ends), n places, m typable.

@@ -7,6 +7,7 @@
 #include "common/cmcStrUtil.h"
 #include "model/datCh.h"
 #include "model/datChLayout.h"
+#include "model/indConvMpt.h"
 #include "model/indMain.h"
 #include "model/indNormalizeLayout.h"
 
@@ -99,6 +100,10 @@ void indMain::NormalizeBytes(cmcEeprom& image, const cmcEeprom& templ, int model
             break;
         }
     }
+    // The decoded prefix and ident of every dialled entry follow its digits.
+    // Decoding also ends each digit string at its first place that is no
+    // digit, so the first entry with digits is looked for after it.
+    indDecodeDialledEntries(image, modelType);
     image.SetByte(n.firstDirM, 0);
     for (int row = 0; row <= datCh::LastIndexOf(CHK_DirM); ++row) {
         if (image.GetByte(RowAddress(CHK_DirM, row) + n.dirMDigits) >> 4 != 0x0F) {

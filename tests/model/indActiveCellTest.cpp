@@ -44,7 +44,9 @@ protected:
         Texts({"#GI_Sys_MyHelpFile", "Help.html", "#GI_AppInd_Model", "MPT", "CPS", "FWD",
                "Unknown", "#GI_Mess_CloneInfo_Opt_Kp541", "Option 541",
                "#GI_Mess_CloneInfo_Opt_Kp542", "Option 542", "#GI_Mess_CloneInfo_Opt_Kp545",
-               "Option 545", "#GI_Mess_CloneInfo_OverVolt", "Over voltage"});
+               "Option 545", "#GI_Mess_CloneInfo_OverVolt", "Over voltage",
+               // the list cells that the row rules reach
+               "#GI_AppInd_OutofCh", "New", "-"});
         gEnviron->ModelType = indModelMpt;
         gEvMan->AddHandler<&Heard::OnEvent>(&heard);
     }

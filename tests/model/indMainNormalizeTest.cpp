@@ -174,6 +174,56 @@ TEST_F(indMainNormalizeTest, FirstDirectoryEntryWithDigits)
     EXPECT_EQ(Normalized(indModelMpt).GetByte(0x0118), first);
 }
 
+// Every dialled entry carries the number its digits dial, whatever its
+// decoded bytes said; digits end at the first place that is no digit.
+TEST_F(indMainNormalizeTest, DialledEntriesAreDecodedAgain)
+{
+    auto entry = [](int row) {
+        if (S1S2(true, row < 40)) return S1S2(0x03A4 + 27 * row, 0x061C + 29 * row);
+        return 0x166F + 29 * (row - 40);
+    };
+    const int width = S1S2(8, 10);
+    auto dial = [&](int32_t at, std::vector<uint8_t> digits) {
+        digits.resize(16, 0xFF);
+        image.SetBlock(at + width, digits.data(), 16);
+        image.SetValue(at + width + 16, 3, 0xABCDEF);
+    };
+    for (int row = 0; row < 44; ++row)
+        dial(entry(row), {});
+    image.SetByte(S1S2(0x0D68, 0x0BE4), 3); // own prefix
+    Set(S1S2(0x0DF8, 0x0C74), 2, 200);      // group fleet base
+    Set(S1S2(0x0DFC, 0x0C78), 2, 99);       // last group user
+    dial(entry(41), {0x95, 0xFF});          // group user 95
+    dial(entry(2), {0xC1, 0x23});           // no digit first: empty
+    dial(entry(3), {0x12, 0x3B, 0x45});     // '#' ends nothing in the directory
+    cmcEeprom out = Normalized(indModelMpt);
+    EXPECT_EQ(Get(out, entry(41) + width + 16, 3), 0x0300CDu);
+    EXPECT_EQ(Get(out, entry(0) + width + 16, 3), 0u) << "empty";
+    EXPECT_EQ(out.GetByte(entry(2) + width), 0xFF);
+    EXPECT_EQ(Get(out, entry(2) + width + 16, 3), 0u);
+    EXPECT_EQ(Get(out, entry(3) + width, 3), 0x123B45u);
+    EXPECT_EQ(Get(out, entry(3) + width + 16, 3), 0u) << "not a number";
+    EXPECT_EQ(out.GetByte(0x0118), 3) << "the first entry with digits once they are cleaned";
+
+    dial(entry(1), {0x12, 0x37, 0x10, 0x0F}); // FWD: prefix 123, group 7100
+    out = Normalized(indModelFwd);
+    EXPECT_EQ(Get(out, entry(1) + width + 16, 3), 0x7B1BBCu);
+    EXPECT_EQ(Get(out, entry(41) + width + 16, 3), 0u) << "95 is no FWD group";
+
+#if PRQX_SERIES != 2
+    // Selective groups: CPS numbers of a plan of ten small-fleet blocks.
+    image.SetByte(0x0EEF, 0);
+    image.SetByte(0x0EF0, 0);
+    image.SetByte(0x0EF1, 0);
+    dial(0x0848, {0x20, 0x90, 0x0F});     // fleet 20, group user 900
+    dial(0x0848 + 27 * 15, {0x1A, 0x2F}); // '*' is no digit here
+    out = Normalized(indModelCps);
+    EXPECT_EQ(Get(out, 0x0848 + 24, 3), 0x030077u);
+    EXPECT_EQ(Get(out, 0x0848 + 27 * 15 + 8, 2), 0x1FFFu);
+    EXPECT_EQ(Get(out, 0x0848 + 27 * 15 + 24, 3), 0u);
+#endif
+}
+
 TEST_F(indMainNormalizeTest, CommentsKeepOnlyPrintableCharacters)
 {
     const int32_t comment = S1S2(0x0B18, 0x0188);
