@@ -209,6 +209,10 @@ void indActiveCell::CategoryRules(indCellCall& call)
                 image.SetByte(gDatChLayout.stCallSelected, static_cast<uint8_t>(call.Cell.Index));
         }
         break;
+    case CT_BlockFreq:
+        // The mark stays after the text whatever the key, arrows included.
+        c.MarkPos = 3;
+        break;
     default:
         break;
     }
@@ -252,7 +256,6 @@ void indActiveCell::Redirect(indCellCall& call)
             datCh above(&call.Host.CurrentImage());
             if (!above.Load(call.Kind, row - 1).IsInUse()) jump(CL_NetBlock_FreqCH, row - 1);
         }
-        c.MarkPos = 3;
         break;
     case CT_Conv:
         c.DispText.clear();

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -211,6 +212,16 @@ cuiFSegText::~cuiFSegText()
 
 void cuiFSegText::MemoChanged()
 {
+    const QString text = memo->toPlainText();
+    if (text.size() > kMemoMax) {
+        // Cut what a paste brought beyond the memo's size, caret kept.
+        const int caret = std::min(memo->textCursor().position(), kMemoMax);
+        const QSignalBlocker quiet(memo);
+        memo->setPlainText(text.left(kMemoMax));
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(caret);
+        memo->setTextCursor(cursor);
+    }
     buffer = indUnescapeText(memo->toPlainText().toStdString());
     preview->update();
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Gives the converters the window layer's popups: the list drop-down and the
-// display text editor.
+// Gives the converters the window layer's popups: the list drop-down, the
+// display text editor and the character pattern editor.
 void cuiInstallPopups();
