@@ -47,6 +47,14 @@ const Sharing kSharing[] = {
     {CL_Ndd_Length, CL_Ndd_Length, false, "a new NDD entry raises the list count"},
     {CL_Aad_Type, CL_Aad_Type, false, "a new AAD entry raises the list count"},
     {CL_Aad_Atr, CL_Aad_Atr, false, "one byte names the home AAD entry"},
+    {CL_Ndd_Length, CL_Ndd_Prio, true,
+     "a new NDD entry is stored with the lowest priority it may have"},
+    {CL_PersConv_FreqRx, CL_PersConv_FreqTx, true,
+     "a new receive frequency carries an equal transmit frequency with it"},
+    {CL_NetBlock_FreqRx, CL_NetBlock_FreqTx, true,
+     "a new receive frequency carries an equal transmit frequency with it"},
+    {CL_PersConv_ToneRx, CL_PersConv_ToneTx, true,
+     "a new receive tone carries an equal transmit tone with it"},
     {CL_CallSC_Query, CL_CallSC_Query, false, "one byte names the selected status call"},
     {CL_Person_CRangeInd_Min, CL_Person_CRangeInd_Max, true,
      "a maximum below the minimum exchanges the pair"},
@@ -315,8 +323,7 @@ TEST_F(CellOverlapTest, NoTwoCellsChangeTheSameBitUnlessTheyShareASetting)
         for (const std::string& overlap : Overlaps(cells))
             ADD_FAILURE() << ModelTypeName(model) << ": " << overlap;
     }
-    // Nothing to compare until cells change the image; say so in the log.
-    if (measured == 0) std::printf("[   NOTE   ] no cell of the sheets changes the image yet\n");
+    EXPECT_GT(measured, 0u) << "no cell of the sheets changes the image";
 }
 
 } // namespace

@@ -22,9 +22,7 @@
 namespace
 {
 
-// False while the plain setting cells are not part of this build: the radio
-// would come back unchanged.
-constexpr bool kPlainCellsReady = false;
+
 
 constexpr int kPort = 7;
 constexpr int kSeries = PRQX_SERIES == 2 ? 1 : 0;
@@ -166,13 +164,15 @@ protected:
 
 TEST_F(PlainSettingsEndToEndTest, SettingsChangedOnTheSheetsReachTheRadioAndNothingElse)
 {
-    if (!kPlainCellsReady) GTEST_SKIP() << "the plain setting cells are not in this build yet";
     sim::PtyRadio pty(radio);
     ASSERT_TRUE(pty.ok());
     ::setenv(("PRQX_COM" + std::to_string(kPort)).c_str(), pty.path().c_str(), 1);
     Store([](indEnviron& e) {
         e.ComPort = kPort;
         e.ComSpeedHigh = 1;
+        // The MPT and CPS initial images leave the own and call numbers for
+        // the user to fill in, and the data check holds a write back until then.
+        e.ModelType = indModelFwd;
     });
     Start();
     gMain->CloneMan().Driver().SetFlushWait(0);
