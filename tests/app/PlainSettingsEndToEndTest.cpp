@@ -13,6 +13,7 @@
 #include "app/SheetWalk.h"
 #include "common/cmcCellCapsule.h"
 #include "common/cmcGTex.h"
+#include "model/datCh.h"
 #include "model/indActiveCell.h"
 #include "model/indCellNames.h"
 #include "model/indCloneMan.h"
@@ -178,6 +179,13 @@ TEST_F(PlainSettingsEndToEndTest, SettingsChangedOnTheSheetsReachTheRadioAndNoth
     gMain->CloneMan().Driver().SetFlushWait(0);
     cmcEeprom original;
     original.Assign(gMain->Template);
+    // A radio in use hunts on a real channel; the second series' initial
+    // images keep a hunt entry without one, which the data check refuses.
+    datCh hunt(&original);
+    if (hunt.Load(CHK_HuntCh, 0).IsInUse() && hunt.HuntChannel == 0) {
+        hunt.HuntChannel = 1;
+        hunt.Store(CHK_HuntCh, 0);
+    }
     for (int32_t a = 0; a < original.GetSize() && a < int32_t(radio.image().size()); ++a)
         radio.image()[size_t(a)] = original.GetByte(a);
     pty.start();
