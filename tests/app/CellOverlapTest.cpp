@@ -118,14 +118,12 @@ std::vector<std::string> Overlaps(const std::vector<Cell>& cells)
                 const Cell& a = cells[who[x]];
                 const Cell& b = cells[who[y]];
                 const uint8_t common = a.bits.at(adr) & b.bits.at(adr);
-                if (common && !Allowed(a, b))
-                    pairs[{who[x], who[y]}].push_back({adr, common});
+                if (common && !Allowed(a, b)) pairs[{who[x], who[y]}].push_back({adr, common});
             }
     std::vector<std::string> found;
     for (const auto& [pair, places] : pairs) {
         std::ostringstream s;
-        s << NameOf(cells[pair.first]) << " and " << NameOf(cells[pair.second])
-          << " both change";
+        s << NameOf(cells[pair.first]) << " and " << NameOf(cells[pair.second]) << " both change";
         for (size_t i = 0; i < places.size() && i < 4; ++i) {
             char buf[40];
             std::snprintf(buf, sizeof buf, " 0x%04X (bits 0x%02X)", places[i].first,
@@ -147,9 +145,9 @@ bool IsCommandCell(int32_t id)
 // What a user does to a cell, as the sheet and its popups hand it over.
 struct Input {
     int key = 0;
-    int mode = 0;           // 1 typed text committed, 2 a popup's choice
-    std::string text;       // typed or picked text
-    int pick = -1;          // item of the drop-down
+    int mode = 0;     // 1 typed text committed, 2 a popup's choice
+    std::string text; // typed or picked text
+    int pick = -1;    // item of the drop-down
 };
 
 std::vector<Input> Inputs()
@@ -196,8 +194,7 @@ protected:
             EXPECT_NE(gMain->CurrentSheet, nullptr) << spec;
             if (!gMain->CurrentSheet) continue;
             for (const SheetCell& s : CellsOf(*gMain->CurrentSheet, false))
-                if (!IsCommandCell(s.cellId) &&
-                    seen.insert({s.category, s.cellId, s.index}).second)
+                if (!IsCommandCell(s.cellId) && seen.insert({s.category, s.cellId, s.index}).second)
                     cells.push_back({s.category, s.cellId, s.index, {}});
         }
         gMain->CloseSheet();
@@ -297,7 +294,6 @@ protected:
         }
         image.Assign(base);
     }
-
 };
 
 TEST_F(CellOverlapTest, NoTwoCellsChangeTheSameBitUnlessTheyShareASetting)
@@ -337,23 +333,31 @@ TEST(CellOverlapCheck, ReportsSharedBitsByCellAndPlaceButNotTheSharingsItKnows)
         const char* report; // empty: nothing to report
     };
     const Case cases[] = {
-        {"one bit in common", {CT_Null, CL_Set_Backlight, 0, {{0x11E, 0x03}}},
+        {"one bit in common",
+         {CT_Null, CL_Set_Backlight, 0, {{0x11E, 0x03}}},
          {CT_Null, CL_Set_Hook, 0, {{0x11E, 0x06}}},
          "CL_Set_Backlight[0] and CL_Set_Hook[0] both change 0x011E (bits 0x02)"},
-        {"neighbouring bits of one byte", {CT_Null, CL_Set_Backlight, 0, {{0x11E, 0x03}}},
-         {CT_Null, CL_Set_Hook, 0, {{0x11E, 0x0C}}}, ""},
-        {"a list count raised from two rows", {CT_HuntCh, CL_HuntNCh, 0, {{0xF0A, 0x01}}},
-         {CT_HuntCh, CL_HuntNCh, 3, {{0xF0A, 0x07}}}, ""},
+        {"neighbouring bits of one byte",
+         {CT_Null, CL_Set_Backlight, 0, {{0x11E, 0x03}}},
+         {CT_Null, CL_Set_Hook, 0, {{0x11E, 0x0C}}},
+         ""},
+        {"a list count raised from two rows",
+         {CT_HuntCh, CL_HuntNCh, 0, {{0xF0A, 0x01}}},
+         {CT_HuntCh, CL_HuntNCh, 3, {{0xF0A, 0x07}}},
+         ""},
         {"a range pair exchanged in one row",
          {CT_CRange_I, CL_Person_CRangeInd_Min, 2, {{0x11A1, 0xFF}}},
-         {CT_CRange_I, CL_Person_CRangeInd_Max, 2, {{0x11A1, 0xFF}}}, ""},
-        {"a range pair of two rows", {CT_CRange_I, CL_Person_CRangeInd_Min, 2, {{0x11A1, 0xFF}}},
+         {CT_CRange_I, CL_Person_CRangeInd_Max, 2, {{0x11A1, 0xFF}}},
+         ""},
+        {"a range pair of two rows",
+         {CT_CRange_I, CL_Person_CRangeInd_Min, 2, {{0x11A1, 0xFF}}},
          {CT_CRange_I, CL_Person_CRangeInd_Max, 3, {{0x11A1, 0x01}}},
          "CL_Person_CRangeInd_Min[2] and CL_Person_CRangeInd_Max[3] both change 0x11A1 (bits "
          "0x01)"},
         {"sorting reaches another cell of its list",
          {CT_5Digit, CL_Pers5digit_chars, 4, {{0xE17, 0xFF}}},
-         {CT_5Digit, CL_Pers5digit_fin, 3, {{0xE17, 0x10}}}, ""},
+         {CT_5Digit, CL_Pers5digit_fin, 3, {{0xE17, 0x10}}},
+         ""},
         {"sorting does not excuse another list",
          {CT_5Digit, CL_Pers5digit_chars, 4, {{0xE17, 0xFF}}},
          {CT_HuntCh, CL_HuntNCh, 3, {{0xE17, 0x10}}},

@@ -23,8 +23,6 @@
 namespace
 {
 
-
-
 constexpr int kPort = 7;
 constexpr int kSeries = PRQX_SERIES == 2 ? 1 : 0;
 
@@ -57,6 +55,7 @@ std::vector<Place> Bytes(int32_t first, int n)
 
 const std::vector<Change>& Changes()
 {
+    // clang-format off
     static const std::vector<Change> changes = {
         {"GI_Sheet_SysMess", "CL_SysMes_OK", 0, How::Text, {"DONE", "FINE"},
          {Bytes(0x11E9, 8), Bytes(0x100B, 10)}},
@@ -86,6 +85,7 @@ const std::vector<Change>& Changes()
         {"GI_Sheet_Maker", "CL_Maker_Attack", 0, How::Typed, {"99", "98"},
          {{{0x0020}}, {{0x0020}}}},
     };
+    // clang-format on
     return changes;
 }
 
@@ -229,8 +229,9 @@ TEST_F(PlainSettingsEndToEndTest, SettingsChangedOnTheSheetsReachTheRadioAndNoth
         for (const Change& change : Changes())
             for (const Place& p : change.places[kSeries])
                 if (p.adr == a) diff &= static_cast<uint8_t>(~p.mask);
-        if (diff) ADD_FAILURE() << "radio byte 0x" << std::hex << a << " changed (bits 0x"
-                                << int(diff) << ") though no setting there was changed";
+        if (diff)
+            ADD_FAILURE() << "radio byte 0x" << std::hex << a << " changed (bits 0x" << int(diff)
+                          << ") though no setting there was changed";
     }
 }
 

@@ -79,8 +79,7 @@ protected:
             for (QPointer<QWidget>& p : popups) {
                 if (!p) continue;
                 QWidget* target = p->focusWidget() ? p->focusWidget() : p.data();
-                if (auto* grid = p->findChild<cuiGrid*>(); grid && !p->focusWidget())
-                    target = grid;
+                if (auto* grid = p->findChild<cuiGrid*>(); grid && !p->focusWidget()) target = grid;
                 QTest::keyClick(target, Qt::Key_Escape);
             }
         } else if (sheet.EditorWidget() && sheet.EditorWidget()->isVisible()) {
@@ -113,8 +112,8 @@ TEST_P(SheetTourTest, EverySheetOpensAndTakesEnterThenEscapeOnEveryCell)
         sheet->Grid()->setFocus();
         for (const SheetCell& cell : CellsOf(*sheet, true)) {
             EnterThenEscape(*sheet, cell);
-            ASSERT_EQ(gMain->CurrentSheet, sheet) << "cell " << cell.cellId << "[" << cell.index
-                                                  << "] took the sheet away";
+            ASSERT_EQ(gMain->CurrentSheet, sheet)
+                << "cell " << cell.cellId << "[" << cell.index << "] took the sheet away";
             EXPECT_TRUE(OpenPopups().empty())
                 << "Escape left a popup of cell " << cell.cellId << "[" << cell.index << "] open";
             EXPECT_FALSE(sheet->EditorWidget() && sheet->EditorWidget()->isVisible())
@@ -128,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(ModelTypes, SheetTourTest,
                          ::testing::Combine(::testing::Values(0, 1, 2),
                                             ::testing::Range(0, kParts)),
                          [](const ::testing::TestParamInfo<TourPart>& info) {
-                             return std::string(ModelTypeName(std::get<0>(info.param))) +
-                                    "_part" + std::to_string(std::get<1>(info.param));
+                             return std::string(ModelTypeName(std::get<0>(info.param))) + "_part" +
+                                    std::to_string(std::get<1>(info.param));
                          });
 
 } // namespace
