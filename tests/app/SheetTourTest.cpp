@@ -114,8 +114,11 @@ TEST_P(SheetTourTest, EverySheetOpensAndTakesEnterThenEscapeOnEveryCell)
             EnterThenEscape(*sheet, cell);
             ASSERT_EQ(gMain->CurrentSheet, sheet)
                 << "cell " << cell.cellId << "[" << cell.index << "] took the sheet away";
-            EXPECT_TRUE(OpenPopups().empty())
+            std::vector<QPointer<QWidget>> left = OpenPopups();
+            EXPECT_TRUE(left.empty())
                 << "Escape left a popup of cell " << cell.cellId << "[" << cell.index << "] open";
+            for (QPointer<QWidget>& p : left) // so that the next cells are seen alone
+                if (p) p->close();
             EXPECT_FALSE(sheet->EditorWidget() && sheet->EditorWidget()->isVisible())
                 << "Escape left the editor of cell " << cell.cellId << " open";
         }
