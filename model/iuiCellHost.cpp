@@ -16,6 +16,7 @@
 #include "model/indCellMapPlain.h"
 #include "model/indCellNames.h"
 #include "model/indEnviron.h"
+#include "model/indHelpLink.h"
 #include "model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiMenu.h"
@@ -23,6 +24,9 @@
 
 namespace
 {
+
+// The desktop's browser shows the help file.
+iuiUrlOpener gHelpOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
 class MainHost : public indCellHost
 {
@@ -67,11 +71,14 @@ public:
         const cmcCellObj* cell = capsule.Cell;
         return cell ? indCellHelpContext(*cell, gMain->Image) : 0;
     }
-    void ShowHelp(const std::string& file, int, int) override
+    void ShowHelp(const std::string& file, int command, int context) override
     {
         const QString path = QString::fromUtf8(file.c_str());
         if (QFileInfo(path).isFile()) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            QUrl url = QUrl::fromLocalFile(path);
+            const std::string fragment = indHelpFragment(command, context);
+            if (!fragment.empty()) url.setFragment(QString::fromStdString(fragment));
+            if (gHelpOpener) gHelpOpener(url);
             return;
         }
         std::string text = gGTex->GetText("GI_Mess_NoHelpFile", 0);
@@ -103,4 +110,11 @@ void iuiRemoveCellHost()
 {
     if (indGetCellHost() == &gHost) indSetCellHost(gReplaced);
     gReplaced = nullptr;
+}
+
+iuiUrlOpener iuiSetHelpOpener(iuiUrlOpener opener)
+{
+    iuiUrlOpener old = std::move(gHelpOpener);
+    gHelpOpener = std::move(opener);
+    return old;
 }
