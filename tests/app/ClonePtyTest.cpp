@@ -25,6 +25,17 @@ protected:
         ::unsetenv("PRQX_COM1");
     }
 
+    // A radio in service holds data that passes the data check: the FWD
+    // initial image needs no identity programmed first.
+    static std::string ServedImage()
+    {
+#if PRQX_SERIES == 2
+        return ShippedDataFolder() + "PR5200QX_FWD.QDX";
+#else
+        return ShippedDataFolder() + "PR52QX_FWD.QDX";
+#endif
+    }
+
     static bool Idle(int limitMs)
     {
         return QTest::qWaitFor([] { return !gMain->CloneMan().IsBusy(); }, limitMs);
@@ -44,8 +55,9 @@ protected:
         ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
         const cmcEeprom first = gMain->Image;
 
-        // A byte of the channel data, changed.
-        const int32_t adr = 0x0400;
+        // A byte the normalisation leaves as it is (a directory name in the
+        // first series), changed.
+        const int32_t adr = 0x0410;
         gMain->Image.SetByte(adr, static_cast<uint8_t>(first.GetByte(adr) ^ 0x5A));
         const cmcEeprom written = gMain->Image;
         gMain->CloneWrite();
@@ -70,7 +82,7 @@ TEST_F(ClonePtyTest, ReadsAndWritesWithAndWithoutCableEcho)
 {
     for (const char* echo : {"off", "on"}) {
         SCOPED_TRACE(std::string("cable echo ") + echo);
-        ReadWriteReadBack({"--series", "2", "--echo", echo, "--fill", "counter"});
+        ReadWriteReadBack({"--series", "2", "--echo", echo, "--image", ServedImage()});
         Stop();
         boxes.shown.clear();
     }
@@ -78,6 +90,6 @@ TEST_F(ClonePtyTest, ReadsAndWritesWithAndWithoutCableEcho)
 #else
 TEST_F(ClonePtyTest, ReadsAndWritesTheRadioThatAlsoServesTheAdjustUtility)
 {
-    ReadWriteReadBack({"--series", "1", "--fill", "counter"});
+    ReadWriteReadBack({"--series", "1", "--image", ServedImage()});
 }
 #endif

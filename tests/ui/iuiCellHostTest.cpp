@@ -81,7 +81,7 @@ TEST_F(iuiCellHostHelpTest, HelpOpensTheHelpFileAtTheTopicOfTheCellsContext)
         {"a setting with a topic", CL_Person_OwnPrefix, CL_PMenu_Help, 0, "context-1010"},
         {"another setting of the same topic", CL_Person_OwnNumber_Mpt, CL_PMenu_Help, 0,
          "context-1010"},
-        {"a setting without a topic: the start of the file", CL_Maker_Attack, CL_PMenu_Help, 0, ""},
+        {"a cell without a topic: the start of the file", CL_Menu_File_New, CL_PMenu_Help, 0, ""},
         {"the contents", CL_Help_Contents, 0, 13, ""},
     };
     for (const Case& c : cases) {
@@ -97,6 +97,7 @@ TEST_F(iuiCellHostHelpTest, HelpOpensTheHelpFileAtTheTopicOfTheCellsContext)
 TEST_F(iuiCellHostHelpTest, MissingHelpFileIsNamedInsteadOfOpened)
 {
     Start();
+    QFile::remove(HelpFile());
     Ask(CL_Person_OwnPrefix, CL_PMenu_Help, 0);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(boxes.shown.size(), 1u);
