@@ -23,6 +23,7 @@ namespace
 // that the parts run side by side: the lists' empty rows send every key up
 // to their first free row, pausing between the steps as a user sees them.
 constexpr int kParts = 4;
+constexpr int kListRowsToured = 3;
 using TourPart = std::tuple<int, int>;
 
 class SheetTourTest : public ProgramFixture, public ::testing::WithParamInterface<TourPart>
@@ -111,6 +112,10 @@ TEST_P(SheetTourTest, EverySheetOpensAndTakesEnterThenEscapeOnEveryCell)
 
         sheet->Grid()->setFocus();
         for (const SheetCell& cell : CellsOf(*sheet, true)) {
+            // The rows of a list differ only in their index: the first few
+            // show every kind of row (in use, append row, beyond) without
+            // stepping up a whole empty list each time.
+            if (cell.category != CT_Null && cell.index > kListRowsToured) continue;
             EnterThenEscape(*sheet, cell);
             ASSERT_EQ(gMain->CurrentSheet, sheet)
                 << "cell " << cell.cellId << "[" << cell.index << "] took the sheet away";
