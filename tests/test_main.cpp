@@ -7,6 +7,9 @@ using TestApp = QApplication;
 #include <QCoreApplication>
 using TestApp = QCoreApplication;
 #endif
+#ifdef PRQX_TEST_TASKS
+#include "common/cmcTask.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -16,5 +19,11 @@ int main(int argc, char** argv)
     // Tests never need a display, also when listed by ctest before they run.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApp app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifdef PRQX_TEST_TASKS
+    // Tasks that tests released after their last event loop, freed as the
+    // programs free theirs at exit.
+    cmcTask::FreeReleased();
+#endif
+    return result;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Frmmain.h"
+#include "common/cmcTask.h"
 #include "model/indEnviron.h"
 #include "model/indMain.h"
 #include "platform/MessageService.h"
@@ -84,6 +85,9 @@ protected:
         frmmainDestroyGlobals();
         delete form;
         form = nullptr;
+        // No event loop deletes the tasks the program released; the program
+        // frees them at exit the same way.
+        cmcTask::FreeReleased();
     }
 
     QString SettingsFile() const

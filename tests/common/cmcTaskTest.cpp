@@ -60,6 +60,7 @@ TEST_F(cmcTaskTest, CallbackIsNotReenteredFromANestedLoop)
     clock.Advance(10);
     EXPECT_EQ(c.calls, 2);
     cmcTask::Dispose(task);
+    clock.Advance(10); // the released task deletes itself
 }
 
 TEST_F(cmcTaskTest, ReleaseInsideTheCallbackDeletesAfterItReturns)

@@ -17,6 +17,7 @@
 #include "common/cmcColor.h"
 #include "common/cmcEvMan.h"
 #include "common/cmcGTex.h"
+#include "common/cmcTask.h"
 #include "model/indCellNames.h"
 #include "model/indEnviron.h"
 #include "ui/cuiGrid.h"
@@ -87,6 +88,8 @@ protected:
             delete gEvMan;
             gEvMan = nullptr;
         }
+        // The tasks released above wait for an event loop that never comes.
+        cmcTask::FreeReleased();
     }
 
     // The overlay: entries written as "#Name" lines and their value lines.
