@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
 set -euo pipefail
-pkgs=(build-essential git cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils)
+pkgs=(build-essential git cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils ccache)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
