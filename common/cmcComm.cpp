@@ -91,6 +91,15 @@ void cmcComm::PumpProc(void* user, cmcTask*)
     static_cast<cmcComm*>(user)->Pump();
 }
 
+// Looks again when the line should have sent `queued` bytes, at most 10 ms on:
+// a short frame must not leave the line idle for a whole poll.
+int cmcComm::DrainMs(int queued) const
+{
+    const int64_t bitTimesMs = int64_t{queued} * 10 * 1000;
+    const int64_t baud = std::max(settings_.baud, 1);
+    return static_cast<int>(std::clamp<int64_t>((bitTimesMs + baud - 1) / baud, 1, 10));
+}
+
 void cmcComm::Pump()
 {
     if (!IsOpen()) {
@@ -98,8 +107,9 @@ void cmcComm::Pump()
         return;
     }
     const int n = std::min(kOutQueueSize, static_cast<int>(transmit_.Length()));
-    if (port_->outQueue() > 0) {
-        pump_->Run(10);
+    const int queued = port_->outQueue();
+    if (queued > 0) {
+        pump_->Run(DrainMs(queued));
         return;
     }
     const int written = n > 0 ? port_->write(transmit_.Data(), n) : 0;
@@ -125,7 +135,7 @@ void cmcComm::Pump()
     for (int i = 0; i < written; ++i)
         transmit_.PopFront();
     if (transmit_.Length() > 0) {
-        pump_->Run(10);
+        pump_->Run(DrainMs(written));
     } else {
         transmit_.Clear();
         pump_->Run(-1);

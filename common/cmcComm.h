@@ -54,6 +54,7 @@ public:
 private:
     static void PumpProc(void* user, cmcTask* task);
     void Pump();
+    int DrainMs(int queued) const;
 
     std::unique_ptr<plat::SerialPort> port_;
     int portNumber_ = 0;

@@ -142,6 +142,19 @@ TEST_F(cmcCommTest, PumpHandsOver1024BytesPerEmptyQueue)
     EXPECT_EQ(clock.ActiveTimers(), 0); // the pump stops when idle
 }
 
+TEST_F(cmcCommTest, PumpLooksAgainWhenAShortQueueShouldHaveDrained)
+{
+    cmcComm comm;
+    ASSERT_EQ(comm.Open(1, "38400,n,8,1"), 1);
+    std::vector<uint8_t> frame(20, 0x55); // 5.2 ms on the line
+    comm.Write(frame.data(), 20);
+    comm.Write(frame.data(), 20);
+    EXPECT_EQ(dev.writes, (std::vector<int>{20}));
+    dev.queued = 0;
+    clock.Advance(6);
+    EXPECT_EQ(dev.writes, (std::vector<int>{20, 20}));
+}
+
 TEST_F(cmcCommTest, ReadNeverWaits)
 {
     cmcComm comm;

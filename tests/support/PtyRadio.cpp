@@ -1,6 +1,7 @@
 #include "tests/support/PtyRadio.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ void PtyRadio::pass(int waitMs)
     const ssize_t n = ::read(pty_.master(), buf, sizeof buf);
     for (ssize_t i = 0; i < n; ++i)
         in_.emplace_back(buf[i], baud);
+    inCount_ = static_cast<int>(in_.size());
     deliver();
     if (!pending_.empty()) {
         ssize_t w = ::write(pty_.master(), pending_.data(), pending_.size());
@@ -66,6 +68,7 @@ void PtyRadio::deliver()
         }
     }
     in_.erase(in_.begin(), in_.begin() + static_cast<long>(heard));
+    inCount_ = static_cast<int>(in_.size());
     if (!pacing_) {
         auto out = radio_.takeOutput();
         pending_.insert(pending_.end(), out.begin(), out.end());
@@ -77,6 +80,13 @@ void PtyRadio::deliver()
         ++fromRadio_;
         lineCredit_ -= 1;
     }
+}
+
+int PtyRadio::unheard() const
+{
+    int inTerminal = 0;
+    if (ioctl(pty_.master(), FIONREAD, &inTerminal) != 0) inTerminal = 0;
+    return inTerminal + inCount_;
 }
 
 void PtyRadio::serve(int ms)

@@ -37,6 +37,9 @@ public:
     // 10 bit times for each.
     long bytesFromPc() const { return fromPc_; }
     long bytesFromRadio() const { return fromRadio_; }
+    // Bytes the PC has sent that the radio has not heard yet: on a paced line,
+    // what a real adapter would still hold in its output queue.
+    int unheard() const;
 
     // Serves for about `ms` milliseconds (at least one pass).
     void serve(int ms);
@@ -57,6 +60,7 @@ private:
     std::chrono::steady_clock::time_point lastPass_{};
     std::atomic<long> fromPc_{0};
     std::atomic<long> fromRadio_{0};
+    std::atomic<int> inCount_{0};              // in_.size(), for other threads
     std::thread thread_;
     std::atomic<bool> running_{false};
 };

@@ -20,6 +20,7 @@
 #include "model/indCloneMan.h"
 #include "model/indEnviron.h"
 #include "platform/MessageService.h"
+#include "platform/TermiosSerialPort.h"
 #include "tests/support/PtyRadio.h"
 #include "tests/support/SimRadio.h"
 #include "tests/support/TempDir.h"
@@ -53,6 +54,29 @@ double ThreadCpuSeconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+// The real port on the pseudo-terminal, except that its output queue is what
+// the paced line has not carried yet, as a real adapter's would be. A
+// pseudo-terminal itself takes everything at once and reports no queue.
+class PacedPort : public plat::SerialPort
+{
+public:
+    PacedPort(std::unique_ptr<plat::SerialPort> port, const sim::PtyRadio& line)
+        : port_(std::move(port)), line_(line)
+    {
+    }
+    int read(uint8_t* dst, int n) override { return port_->read(dst, n); }
+    int write(const uint8_t* src, int n) override { return port_->write(src, n); }
+    int inQueue() override { return port_->inQueue(); }
+    int outQueue() override { return line_.unheard(); }
+    void purge() override { port_->purge(); }
+    int descriptor() const override { return port_->descriptor(); }
+    std::string deviceName() const override { return port_->deviceName(); }
+
+private:
+    std::unique_ptr<plat::SerialPort> port_;
+    const sim::PtyRadio& line_;
+};
 
 struct Job {
     bool done = false;
@@ -104,7 +128,7 @@ void Run(const char* what, int baud, sim::PtyRadio& pty, indCloneMan& man, bool 
     else
         man.StartRead(readMap, &Finished, &job);
     while (!job.done)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents); // blocks: the timed overload would spin
     const double seconds = wall.nsecsElapsed() * 1e-9;
     const double cpu = ThreadCpuSeconds() - cpuAtStart;
     watch.stop();
@@ -142,7 +166,12 @@ int main(int argc, char** argv)
         return 1;
     }
     pty.setPacing(true);
-    ::setenv("PRQX_COM1", pty.path().c_str(), 1);
+    plat::setSerialPortFactory([&pty](int, const plat::SerialSettings& s, std::string& error)
+                                   -> std::unique_ptr<plat::SerialPort> {
+        auto port = plat::TermiosSerialPort::open(pty.path(), s, error);
+        if (!port) return nullptr;
+        return std::make_unique<PacedPort>(std::move(port), pty);
+    });
     pty.start();
 
     {
@@ -155,17 +184,11 @@ int main(int argc, char** argv)
             gEnviron->ComSpeedHigh = high;
             const int baud = high ? 38400 : 9600;
             Run("read", baud, pty, man, false);
-#if PRQX_SERIES == 2
-            // A pseudo-terminal reports no output queue, and without the echo
-            // check nothing else holds the program back: it would run ahead of
-            // the paced line. A real adapter reports its queue.
-            std::printf("write %6d baud: not measurable on a pseudo-terminal\n", baud);
-#else
             Run("write", baud, pty, man, true);
-#endif
         }
     }
     pty.stop();
+    plat::setSerialPortFactory({});
     for (const auto& box : boxes.shown)
         std::fprintf(stderr, "clonebench: message: %s\n", box.text.c_str());
     delete gGTex;
