@@ -1,6 +1,7 @@
 #include "ui/cuiCloseWatch.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QObject>
 
 namespace
@@ -26,7 +27,42 @@ private:
     std::function<void()> onClose;
 };
 
+class EscapeWatch : public QObject
+{
+public:
+    EscapeWatch(QObject* owner, std::function<void()> onEscape, bool alsoOnLeave)
+        : QObject(owner), onEscape(std::move(onEscape)), alsoOnLeave(alsoOnLeave)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            onEscape();
+            return true;
+        }
+        if (alsoOnLeave &&
+            (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide))
+            onEscape();
+        return false;
+    }
+
+private:
+    std::function<void()> onEscape;
+    bool alsoOnLeave;
+};
+
 } // namespace
+
+void cuiOnEscape(QObject* owner, std::initializer_list<QObject*> watched,
+                 std::function<void()> onEscape, bool alsoOnLeave)
+{
+    auto* watch = new EscapeWatch(owner, std::move(onEscape), alsoOnLeave);
+    for (QObject* w : watched)
+        w->installEventFilter(watch);
+}
 
 void cuiOnClose(QObject* window, std::function<void()> onClose)
 {

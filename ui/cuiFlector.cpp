@@ -2,14 +2,13 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
 
 #include "common/cmcCellCapsule.h"
 #include "common/cmcEvMan.h"
+#include "ui/cuiCloseWatch.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiPopupForm.h"
 #include "ui/cuiSheet.h"
@@ -48,35 +47,6 @@ void cuiPlaceUnderCell(const cmcCellCapsule* capsule, QWidget* window)
     window->move(left, top);
 }
 
-namespace
-{
-
-// Esc and the loss of activation end the drop-down.
-class FlectorFilter : public QObject
-{
-public:
-    FlectorFilter(cuiFlector& owner, QObject* parent) : QObject(parent), owner(owner) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            owner.Release();
-            return true;
-        }
-        if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide) {
-            owner.Release();
-        }
-        return false;
-    }
-
-private:
-    cuiFlector& owner;
-};
-
-} // namespace
-
 cuiFlector::cuiFlector(const cmcCellCapsule* caller, int32_t pickCellId, int32_t preselect,
                        cmcGTex* texts, const std::string& sheetName)
     : ownerGrid(caller ? caller->Sender : nullptr), texts(texts), sheetName(sheetName),
@@ -111,9 +81,8 @@ cuiFlector::cuiFlector(const cmcCellCapsule* caller, int32_t pickCellId, int32_t
     cuiPlaceUnderCell(caller, form);
     form->show();
     sheet->Grid()->setFocus();
-    auto* filter = new FlectorFilter(*this, form);
-    form->installEventFilter(filter);
-    sheet->Grid()->installEventFilter(filter);
+    // Esc and the loss of activation end the drop-down.
+    cuiOnEscape(form, {form, sheet->Grid()}, [this] { Release(); }, true);
     if (gEvMan) gEvMan->AddHandler<&cuiFlector::OnEvent>(this);
 }
 

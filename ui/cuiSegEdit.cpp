@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -53,27 +52,6 @@ QFrame* BorderPanel(QWidget* parent)
     return panel;
 }
 
-// Esc anywhere in the editor is Cancel, whichever of its widgets has the focus.
-class EscapeFilter : public QObject
-{
-public:
-    EscapeFilter(cuiSegEdit& owner, QObject* parent) : QObject(parent), owner(owner) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            owner.Release();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    cuiSegEdit& owner;
-};
-
 } // namespace
 
 cuiSegEdit::cuiSegEdit(const cmcCellCapsule* callerCapsule, int32_t, int pattern)
@@ -115,10 +93,8 @@ cuiSegEdit::cuiSegEdit(const cmcCellCapsule* callerCapsule, int32_t, int pattern
     okButton->setFixedWidth(kButtonWidth);
     cancelButton->setFixedWidth(kButtonWidth);
     okButton->setDefault(true);
-    auto* escape = new EscapeFilter(*this, form);
-    for (QWidget* w : {form, paintBox, static_cast<QWidget*>(okButton),
-                       static_cast<QWidget*>(cancelButton)})
-        w->installEventFilter(escape);
+    // Esc anywhere in the editor is Cancel, whichever of its widgets has the focus.
+    cuiOnEscape(form, {form, paintBox, okButton, cancelButton}, [this] { Release(); });
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
     layout->addWidget(buttonPanel);

@@ -129,21 +129,30 @@ TEST_F(cuiSegEditTest, ClickedSegmentsAndOkChangeExactlyThatCharactersPattern)
     EXPECT_EQ(indDisplayPattern(0x10 + row, gMain->Image.Data() + indPlace(0x0AF8)), want);
 }
 
-TEST_F(cuiSegEditTest, CancelChangesNothing)
+TEST_F(cuiSegEditTest, CancelOrEscOnAnyControlChangesNothing)
 {
     Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     before = Snapshot();
-    QPointer<QWidget> editor = OpenEditor(0);
-    ASSERT_FALSE(editor.isNull());
     const Segchar set;
-    QTest::mouseClick(editor->findChild<QWidget*>("paintBox"), Qt::LeftButton, {},
-                      PixelOf(set, 1));
-    Button(editor, 1)->click();
-    QTest::qWait(20);
-    EXPECT_TRUE(editor.isNull());
-    EXPECT_TRUE(Changed().empty());
-    EXPECT_TRUE(form->isEnabled());
+    // -1: the Cancel button; 0..2: Esc on the paint box, OK, Cancel.
+    for (int way = -1; way <= 2; ++way) {
+        SCOPED_TRACE(way);
+        QPointer<QWidget> editor = OpenEditor(0);
+        ASSERT_FALSE(editor.isNull());
+        QWidget* box = editor->findChild<QWidget*>("paintBox");
+        QTest::mouseClick(box, Qt::LeftButton, {}, PixelOf(set, 1));
+        if (way < 0) {
+            Button(editor, 1)->click();
+        } else {
+            QWidget* target = way == 0 ? box : Button(editor, way - 1);
+            QTest::keyClick(target, Qt::Key_Escape);
+        }
+        QTest::qWait(20);
+        EXPECT_TRUE(editor.isNull());
+        EXPECT_TRUE(Changed().empty());
+        EXPECT_TRUE(form->isEnabled());
+    }
 }
 
 TEST_F(cuiSegEditTest, OkAtOnceCommitsTheUnchangedPattern)
