@@ -44,7 +44,57 @@ private:
     cmcGTex* saved = gGTex;
 };
 
-class ConvFixture : public ::testing::Test
+// Capsules as a sheet hands them to a converter, for the cell `cell`.
+struct SheetCapsules {
+    // For a key (0: a plain draw).
+    cmcCellCapsule& Key(int key)
+    {
+        cap.Clear();
+        cap.Cell = &cell;
+        cap.Editor = &editor;
+        cap.Key = key;
+        action = 0;
+        return cap;
+    }
+    // A capsule committing typed text.
+    cmcCellCapsule& Typed(const std::string& text)
+    {
+        Key(0);
+        cap.Mode = 1;
+        cap.EditText = text;
+        return cap;
+    }
+    // Drawing for print or a data check: no edit host.
+    cmcCellCapsule& Printed(int key)
+    {
+        Key(key);
+        cap.Editor = nullptr;
+        return cap;
+    }
+    // A choice from a popup list: the picked cell's id and index.
+    cmcCellCapsule& Picked(int32_t cellId, int index)
+    {
+        Key(0);
+        pickedCell.CellId = cellId;
+        pickedCell.Index = index;
+        parent.Clear();
+        parent.Cell = &pickedCell;
+        cap.Parent = &parent;
+        cap.Mode = 2;
+        return cap;
+    }
+
+    bool Error() const { return (cap.Flags & CELL_Error) != 0; }
+
+    cmcCellObj cell;
+    cmcCellObj pickedCell;
+    cmcCellCapsule parent;
+    cmcCellCapsule cap;
+    QObject editor;
+    uint8_t action = 0;
+};
+
+class ConvFixture : public ::testing::Test, public SheetCapsules
 {
 protected:
     void SetUp() override
@@ -95,54 +145,10 @@ protected:
         gConvHost = savedHost;
     }
 
-    // A capsule as a sheet hands it over for a key (0: a plain draw).
-    cmcCellCapsule& Key(int key)
-    {
-        cap.Clear();
-        cap.Cell = &cell;
-        cap.Editor = &editor;
-        cap.Key = key;
-        action = 0;
-        return cap;
-    }
-    // A capsule committing typed text.
-    cmcCellCapsule& Typed(const std::string& text)
-    {
-        Key(0);
-        cap.Mode = 1;
-        cap.EditText = text;
-        return cap;
-    }
-    // Drawing for print or a data check: no edit host.
-    cmcCellCapsule& Printed(int key)
-    {
-        Key(key);
-        cap.Editor = nullptr;
-        return cap;
-    }
-    // A choice from a popup list: the picked cell's id and index.
-    cmcCellCapsule& Picked(int32_t cellId, int index)
-    {
-        Key(0);
-        pickedCell.CellId = cellId;
-        pickedCell.Index = index;
-        parent.Clear();
-        parent.Cell = &pickedCell;
-        cap.Parent = &parent;
-        cap.Mode = 2;
-        return cap;
-    }
-
     cmcGTex table;
     cmcGTex* savedTex = nullptr;
     indConvHost savedHost;
     cmcFCache cache;
-    cmcCellObj cell;
-    cmcCellObj pickedCell;
-    cmcCellCapsule parent;
-    cmcCellCapsule cap;
-    QObject editor;
-    uint8_t action = 0;
 };
 
 // A conventional channel record and the receive and transmit cells of one

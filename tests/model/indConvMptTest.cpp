@@ -12,6 +12,7 @@
 #include "common/cmcCellObj.h"
 #include "common/cmcEeprom.h"
 #include "model/CellHostFixture.h"
+#include "model/ConvFixture.h"
 #include "model/datMptNum.h"
 #include "model/indMain.h"
 
@@ -20,7 +21,7 @@ namespace
 
 // An image of this series with the numbering settings of one network, and
 // capsules as a sheet hands them over.
-class indConvMptTest : public CellHostFixture
+class indConvMptTest : public CellHostFixture, public SheetCapsules
 {
 protected:
     void SetUp() override
@@ -56,29 +57,7 @@ protected:
     uint8_t* At(int32_t adr) { return image.Data() + adr; }
     static int Word(const uint8_t* p) { return p[0] << 8 | p[1]; }
 
-    cmcCellCapsule& Key(int key)
-    {
-        cap.Clear();
-        cap.Cell = &cell;
-        cap.Editor = &editor;
-        cap.Key = key;
-        action = 0;
-        return cap;
-    }
-    cmcCellCapsule& Typed(const std::string& text)
-    {
-        Key(0);
-        cap.Mode = 1;
-        cap.EditText = text;
-        return cap;
-    }
-    bool Error() const { return (cap.Flags & CELL_Error) != 0; }
-
     cmcEeprom image;
-    cmcCellObj cell;
-    cmcCellCapsule cap;
-    QObject editor;
-    uint8_t action = 0;
 };
 
 TEST_F(indConvMptTest, CreatedNumberTakesTheImageSettings)
