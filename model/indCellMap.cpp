@@ -6,6 +6,7 @@
 #include "common/cmcGTex.h"
 #include "model/indConvHost.h"
 #include "model/indMain.h"
+#include "model/indPlace.h"
 
 bool indDataCell(indCellCall& call)
 {
@@ -40,6 +41,17 @@ bool indNotForModel(indCellCall& call, indCellModels models)
     c.SelLength = static_cast<int32_t>(c.DispText.size());
     indCellColor(call, indColorOlive);
     return true;
+}
+
+int indImageWord(const cmcEeprom& image, int32_t firstSeriesAdr)
+{
+    const int32_t adr = indPlace(firstSeriesAdr);
+    return image.GetByte(adr) << 8 | image.GetByte(adr + 1);
+}
+
+int indNetworkType(const cmcEeprom& image)
+{
+    return image.GetByte(indPlace(indNetworkAt)) >> 7;
 }
 
 int indGetBits(const cmcEeprom& image, int32_t adr, int shift, int bits)

@@ -28,7 +28,7 @@ inline constexpr cmcColor indColorSilver = 0xC0C0C0;
 bool indDataCell(indCellCall& call);
 
 // The areas, in the order the dispatcher asks them.
-bool indPlainCell(indCellCall& call);     // a converter on a fixed place (model/indCellMapPlain.cpp)
+bool indPlainCell(indCellCall& call); // a converter on a fixed place (model/indCellMapPlain.cpp)
 bool indNumberingCell(indCellCall& call); // MPT 1327 numbering (model/indCellMapMpt.cpp)
 bool indListCell(indCellCall& call);      // lists and row sheets (model/indCellMapList.cpp)
 
@@ -37,6 +37,19 @@ bool indListCell(indCellCall& call);      // lists and row sheets (model/indCell
 bool indNotForModel(indCellCall& call, indCellModels models);
 // 0 MPT, 1 CPS, 2 FWD.
 int indModelOf(const indCellCall& call);
+
+// Places that more than one area reads, as the first series has them
+// (indPlace gives this build's).
+inline constexpr int32_t indUserCharsAt = 0x0AF8;  // user character table, 16 x 2 bytes
+inline constexpr int32_t indNetworkAt = 0x1096;    // bit 7 network type, bits 0-6 operator ID
+inline constexpr int32_t indMinChannelAt = 0x0EFC; // lowest and highest channel number, words
+inline constexpr int32_t indMaxChannelAt = 0x0EFE;
+inline constexpr int32_t indScramblerAt = 0x0B7C; // bit 3: low bit of the scrambler type
+
+// The big-endian word at a first-series place.
+int indImageWord(const cmcEeprom& image, int32_t firstSeriesAdr);
+// 0 or 1.
+int indNetworkType(const cmcEeprom& image);
 
 // A field of bits of an image byte, read shifted down and written back into
 // the same bits, the other bits kept.

@@ -13,10 +13,11 @@
 #include "common/cmcGTex.h"
 #include "model/datMptNum.h"
 #include "model/indCellHost.h"
-#include "model/indCellMap.h"
 #include "model/indCellId.h"
+#include "model/indCellMap.h"
 #include "model/indConv.h"
 #include "model/indConvFreq.h"
+#include "model/indConvMpt.h"
 #include "model/indConvTone.h"
 #include "model/indDisplayText.h"
 #include "model/indListPlace.h"
@@ -27,18 +28,12 @@ namespace
 {
 
 // First-series places; indPlace gives this build's.
-constexpr int32_t kNetworkType = 0x1096; // bit 7
-constexpr int32_t kMinChannel = 0x0EFC;
-constexpr int32_t kMaxChannel = 0x0EFE;
-constexpr int32_t kFleetPlan = 0x0EEF; // large, middle, small
 constexpr int32_t kLz = 0x0FCB;
 constexpr int32_t kLa = 0x0FCC;
 constexpr int32_t kTimerTh = 0x10A8;
 constexpr int32_t kCounterNt = 0x110A;
 constexpr int32_t kBankMin = 0x1156; // + 4 x bank
 constexpr int32_t kBankMax = 0x1158;
-constexpr int32_t kScrmByte = 0x0B7C;
-constexpr int32_t kUserChars = 0x0AF8;
 
 constexpr int kAadTextWidth = 8;
 // A stored NDD or AAD value has ten bits.
@@ -50,12 +45,6 @@ cmcEeprom& Image(indCellCall& call)
     return call.Host.CurrentImage();
 }
 
-int Word(const cmcEeprom& image, int32_t firstSeriesAdr)
-{
-    const int32_t adr = indPlace(firstSeriesAdr);
-    return image.GetByte(adr) << 8 | image.GetByte(adr + 1);
-}
-
 void SetWord(cmcEeprom& image, int32_t firstSeriesAdr, int value)
 {
     const int32_t adr = indPlace(firstSeriesAdr);
@@ -63,14 +52,10 @@ void SetWord(cmcEeprom& image, int32_t firstSeriesAdr, int value)
     image.SetByte(adr + 1, static_cast<uint8_t>(value));
 }
 
-int NetworkType(const cmcEeprom& image)
-{
-    return image.GetByte(indPlace(kNetworkType)) >> 7;
-}
-
 bool ChannelInLimits(const cmcEeprom& image, int channel)
 {
-    return channel >= Word(image, kMinChannel) && channel <= Word(image, kMaxChannel);
+    return channel >= indImageWord(image, indMinChannelAt) &&
+           channel <= indImageWord(image, indMaxChannelAt);
 }
 
 void MarkError(indCellCall& call, bool error)
@@ -85,8 +70,7 @@ bool Typed(const cmcCellCapsule& c)
 
 // A list value kept in a field of the row record; the record is stored when
 // the converter changed it.
-template <typename T>
-int RecordList(indCellCall& call, T& field, const char* list)
+template <typename T> int RecordList(indCellCall& call, T& field, const char* list)
 {
     int v = field;
     if (!indConvList(&call.Capsule, &v, list, &call.Result)) return 0;
@@ -136,13 +120,13 @@ std::array<int, 3> NormalPlan(int a, int b, int c)
 
 std::array<int, 3> StoredPlan(cmcEeprom& image)
 {
-    const int32_t adr = indPlace(kFleetPlan);
+    const int32_t adr = indAdrFleetPlan;
     return NormalPlan(image.GetByte(adr), image.GetByte(adr + 1), image.GetByte(adr + 2));
 }
 
 void WritePlan(cmcEeprom& image, const std::array<int, 3>& counts)
 {
-    const int32_t adr = indPlace(kFleetPlan);
+    const int32_t adr = indAdrFleetPlan;
     for (int i = 0; i < 3; ++i)
         image.SetByte(adr + i, static_cast<uint8_t>(counts[i]));
 }
@@ -211,7 +195,7 @@ void BlockChannelCell(indCellCall& call)
         MarkError(call, (row >= 1 && above.Channel == rec.Channel) ||
                             (row < last && below.Channel == rec.Channel) ||
                             !ChannelInLimits(image, rec.Channel) ||
-                            (row == 0 && rec.Channel != Word(image, kMinChannel)));
+                            (row == 0 && rec.Channel != indImageWord(image, indMinChannelAt)));
     } else {
         MarkError(call, row == 0);
     }
@@ -275,7 +259,7 @@ int AadMaximum(const cmcEeprom& image, int type)
     else if (type == 3)
         bits = image.GetByte(indPlace(kLz)) & 0x1F;
     else
-        return NetworkType(image) ? 511 : 15;
+        return indNetworkType(image) ? 511 : 15;
     // The stored value has ten bits: wider limits would be cut on storing.
     return bits >= 10 ? kValueMax : (1 << bits) - 1;
 }
@@ -329,7 +313,7 @@ void AadCell(indCellCall& call)
     case CL_Aad_Text:
         if (!rec.IsInUse()) break;
         if (indConvDisplayText(&c, rec.AadText.data(), kAadTextWidth,
-                               Image(call).Data() + indPlace(kUserChars), 0, &call.Result))
+                               Image(call).Data() + indPlace(indUserCharsAt), 0, &call.Result))
             rec.Update();
         break;
     default:
@@ -347,7 +331,7 @@ int RoundHalfUp(double v)
 void TimerThCell(indCellCall& call)
 {
     cmcEeprom& image = Image(call);
-    int shown = RoundHalfUp(Word(image, kTimerTh) * 0.009374997070313415);
+    int shown = RoundHalfUp(indImageWord(image, kTimerTh) * 0.009374997070313415);
     if (indConvIntValue(&call.Capsule, &shown, 0, 100, &call.Result))
         SetWord(image, kTimerTh, RoundHalfUp(shown * 106.6667));
 }
@@ -355,7 +339,7 @@ void TimerThCell(indCellCall& call)
 void CounterNtCell(indCellCall& call)
 {
     cmcEeprom& image = Image(call);
-    const int stored = Word(image, kCounterNt);
+    const int stored = indImageWord(image, kCounterNt);
     int shown = RoundHalfUp(stored * 1.2);
     // A step of one shown unit may round back to the same stored word; then
     // the step is taken once more.
@@ -363,7 +347,7 @@ void CounterNtCell(indCellCall& call)
         const int before = shown;
         if (!indConvIntValue(&call.Capsule, &shown, 103, 1236, &call.Result)) break;
         SetWord(image, kCounterNt, RoundHalfUp(shown / 1.2));
-        if (shown == before || Word(image, kCounterNt) != stored) break;
+        if (shown == before || indImageWord(image, kCounterNt) != stored) break;
     }
 }
 
@@ -401,9 +385,10 @@ void HuntCell(indCellCall& call)
         const int32_t minAdr = kBankMin + 4 * call.Row;
         const int32_t maxAdr = kBankMax + 4 * call.Row;
         const int32_t own = call.Cell.CellId == CL_ComprehensiveBankMin ? minAdr : maxAdr;
-        indConvWord(&c, indImageField(image, indPlace(own), 2), Word(image, kMinChannel),
-                    Word(image, kMaxChannel), &call.Result);
-        MarkError(call, Word(image, maxAdr) < Word(image, minAdr));
+        indConvWord(&c, indImageField(image, indPlace(own), 2),
+                    indImageWord(image, indMinChannelAt), indImageWord(image, indMaxChannelAt),
+                    &call.Result);
+        MarkError(call, indImageWord(image, maxAdr) < indImageWord(image, minAdr));
         call.Redraw |= CELL_RedrawAll;
         break;
     }
@@ -418,7 +403,7 @@ void NddCell(indCellCall& call)
 {
     cmcCellCapsule& c = call.Capsule;
     datCh& rec = call.Record;
-    const int lengthLimit = NetworkType(Image(call)) ? 9 : 4;
+    const int lengthLimit = indNetworkType(Image(call)) ? 9 : 4;
     switch (call.Cell.CellId) {
     case CL_Ndd_No:
         indConvRowNo(&c, 1, rec.Count, &call.Result);
@@ -510,7 +495,7 @@ bool ScrmTypeHighSet(const cmcEeprom& image)
 void ScrmTypeCell(indCellCall& call)
 {
     cmcEeprom& image = Image(call);
-    const int32_t low = indPlace(kScrmByte);
+    const int32_t low = indPlace(indScramblerAt);
     const int32_t high = gIndListPlaces.scrmTypeHigh;
     int v = indGetBits(image, low, 3, 1) | (ScrmTypeHighSet(image) ? 2 : 0);
     if (indConvList(&call.Capsule, &v, "GI_Sheet_Sel_Scrm_Type", &call.Result)) {

@@ -56,7 +56,7 @@ void PutWord(uint8_t* p, int value)
 
 const uint8_t* UserChars(indCellCall& call)
 {
-    return Field(call, 0x0AF8, 32);
+    return Field(call, indUserCharsAt, 32);
 }
 
 // A record field changed by its converter goes back into the image.

@@ -40,7 +40,7 @@ bool indSelGrpCell(indCellCall& call)
         return true;
     case CL_SelGrp_Text:
         if (indConvDisplayText(&c, rec.SelGrpName.data(), 8,
-                               indImageField(image, indPlace(0x0AF8), 32), 0, &call.Result))
+                               indImageField(image, indPlace(indUserCharsAt), 32), 0, &call.Result))
             rec.Update();
         return true;
     default:

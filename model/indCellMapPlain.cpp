@@ -21,24 +21,14 @@ namespace
 {
 
 // Places the rules below read besides their own cell's.
-constexpr int32_t kUserChars = 0x0AF8; // user character table, 16 x 2 bytes
-constexpr int32_t kHornBits = 0x011F;  // bit 4 horn, bit 1 honk on status, bit 2 on alerting
+constexpr int32_t kHornBits = 0x011F; // bit 4 horn, bit 1 honk on status, bit 2 on alerting
 constexpr int32_t kHornTimer = 0x0141;
-constexpr int32_t kNetwork = 0x1096;    // bit 7 network type, bits 0-6 operator ID
-constexpr int32_t kMinChannel = 0x0EFC; // lowest and highest channel number, words
-constexpr int32_t kMaxChannel = 0x0EFE;
-constexpr int32_t kScramblerBits = 0x0B7C; // bit 3: low bit of the scrambler type
-constexpr int32_t kManualHunt = 0x112B;    // bits 3 and 5
-
-int NetworkType(const cmcEeprom& image)
-{
-    return image.GetByte(indPlace(kNetwork)) >> 7;
-}
+constexpr int32_t kManualHunt = 0x112B; // bits 3 and 5
 
 // A type 1 network has operator IDs 0..3 only.
 void NormalizeNetwork(cmcEeprom& image)
 {
-    const int32_t adr = indPlace(kNetwork);
+    const int32_t adr = indPlace(indNetworkAt);
     const uint8_t b = image.GetByte(adr);
     if ((b & 0x80) && (b & 0x7F) > 3) image.SetByte(adr, 0x80);
 }
@@ -75,7 +65,7 @@ void NetworkChanged(indCellCall& call, const indPlainRow&, int changed)
 void NetworkName(indCellCall& call, const indPlainRow&)
 {
     call.Capsule.DispText =
-        gGTex->GetText("GI_AppInd_NameNetOpid", NetworkType(call.Host.CurrentImage()));
+        gGTex->GetText("GI_AppInd_NameNetOpid", indNetworkType(call.Host.CurrentImage()));
     indSelectAll(&call.Capsule);
 }
 
@@ -83,13 +73,11 @@ void NetworkName(indCellCall& call, const indPlainRow&)
 void ChannelLimit(indCellCall& call, const indPlainRow& row)
 {
     const cmcEeprom& image = call.Host.CurrentImage();
-    const int lowest =
-        image.GetByte(indPlace(kMinChannel)) << 8 | image.GetByte(indPlace(kMinChannel) + 1);
-    const int highest =
-        image.GetByte(indPlace(kMaxChannel)) << 8 | image.GetByte(indPlace(kMaxChannel) + 1);
+    const int lowest = indImageWord(image, indMinChannelAt);
+    const int highest = indImageWord(image, indMaxChannelAt);
     indPlainRow limited = row;
     limited.conv = PC_Int;
-    if (row.adr == kMinChannel) {
+    if (row.adr == indMinChannelAt) {
         limited.min = 1;
         limited.max = highest;
     } else {
@@ -129,7 +117,7 @@ void ScramblerCode(indCellCall& call, const indPlainRow& row)
 // The scrambler settings do not apply to the type whose low bit is set.
 void GreyForScramblerType(indCellCall& call, const indPlainRow&, int)
 {
-    if (call.Host.CurrentImage().GetByte(indPlace(kScramblerBits)) & 0x08)
+    if (call.Host.CurrentImage().GetByte(indPlace(indScramblerAt)) & 0x08)
         indCellColor(call, indColorGrey);
 }
 
@@ -235,9 +223,9 @@ const indPlainRow kRows[] = {
     {.cell = CL_CallEmer_BeepLed,             .conv = PC_None},
 
     // Network identity; several limits grow on a network of type 1.
-    {.cell = CL_NetId_NetworkType,     .conv = PC_List, .adr = 0x1096, .shift = 7, .bits = 1, .list = "GI_Sheet_Sel_NetworkType", .rule = NetworkChanged},
+    {.cell = CL_NetId_NetworkType,     .conv = PC_List, .adr = indNetworkAt, .shift = 7, .bits = 1, .list = "GI_Sheet_Sel_NetworkType", .rule = NetworkChanged},
     {.cell = CL_NetId_NameNetOpid,     .conv = PC_Custom, .logic = NetworkName},
-    {.cell = CL_NetId_OperatorID,      .conv = PC_Int, .adr = 0x1096, .shift = 0, .bits = 7, .min = 0, .max = 127, .maxNet1 = 3, .rule = NetworkChanged},
+    {.cell = CL_NetId_OperatorID,      .conv = PC_Int, .adr = indNetworkAt, .shift = 0, .bits = 7, .min = 0, .max = 127, .maxNet1 = 3, .rule = NetworkChanged},
     {.cell = CL_NetId_LA,              .conv = PC_Int, .adr = 0x0FCC, .min = 0, .max = 4, .maxNet1 = 9, .clamp = true},
     {.cell = CL_NetId_LZ,              .conv = PC_Int, .adr = 0x0FCB, .min = 0, .max = 4, .maxNet1 = 9, .clamp = true},
     {.cell = CL_NetId_SILLength,       .conv = PC_None},
@@ -250,8 +238,8 @@ const indPlainRow kRows[] = {
     {.cell = CL_NetId_SyncWord,        .conv = PC_List, .adr = 0x0EFB, .list = "GI_Sheet_Sel_SyncCodeword"},
     {.cell = CL_NetId_FFSKModulation,  .conv = PC_List, .adr = 0x112C, .shift = 7, .bits = 1, .list = "GI_Sheet_Sel_FFSK_Modulation"},
     {.cell = CL_NetId_ChSpacing,       .conv = PC_List, .adr = 0x112C, .shift = 6, .bits = 1, .list = "GI_Sheet_Sel_ChSpacing"},
-    {.cell = CL_NetId_MinCHNumber,     .conv = PC_Custom, .adr = kMinChannel, .bytes = 2, .logic = ChannelLimit},
-    {.cell = CL_NetId_MaxCHNumber,     .conv = PC_Custom, .adr = kMaxChannel, .bytes = 2, .logic = ChannelLimit},
+    {.cell = CL_NetId_MinCHNumber,     .conv = PC_Custom, .adr = indMinChannelAt, .bytes = 2, .logic = ChannelLimit},
+    {.cell = CL_NetId_MaxCHNumber,     .conv = PC_Custom, .adr = indMaxChannelAt, .bytes = 2, .logic = ChannelLimit},
     {.cell = CL_NetId_PwrOnReg,        .conv = PC_List, .adr = 0x112C, .shift = 4, .bits = 1, .list = "GI_Sheet_Sel_PwrOnReg"},
     {.cell = CL_NetId_PwrOnHunt,       .conv = PC_List, .adr = 0x112C, .shift = 2, .bits = 2, .list = "GI_Sheet_Sel_PwrOnHunt"},
 
@@ -363,9 +351,9 @@ const indPlainRow kRows[] = {
     {.cell = CL_Map27_N3,              .conv = PC_Int, .adr = 0x1184, .min = 0, .max = 255},
 
     // Scrambler settings that one scrambler type lacks.
-    {.cell = CL_Scrm_GroupCode,          .conv = PC_Int, .adr = kScramblerBits, .shift = 0, .bits = 2, .min = 0, .max = 3, .offset = 1, .rule = GreyForScramblerType},
-    {.cell = CL_Scrm_SynchronousCapture, .conv = PC_List, .adr = kScramblerBits, .shift = 6, .bits = 2, .list = "GI_Sheet_Sel_Scrm_Syn", .rule = GreyForScramblerType},
-    {.cell = CL_Scrm_ToneStartTiming,    .conv = PC_List, .adr = kScramblerBits, .shift = 4, .bits = 2, .list = "GI_Sheet_Sel_Scrm_Timing", .rule = GreyForScramblerType},
+    {.cell = CL_Scrm_GroupCode,          .conv = PC_Int, .adr = indScramblerAt, .shift = 0, .bits = 2, .min = 0, .max = 3, .offset = 1, .rule = GreyForScramblerType},
+    {.cell = CL_Scrm_SynchronousCapture, .conv = PC_List, .adr = indScramblerAt, .shift = 6, .bits = 2, .list = "GI_Sheet_Sel_Scrm_Syn", .rule = GreyForScramblerType},
+    {.cell = CL_Scrm_ToneStartTiming,    .conv = PC_List, .adr = indScramblerAt, .shift = 4, .bits = 2, .list = "GI_Sheet_Sel_Scrm_Timing", .rule = GreyForScramblerType},
 
     // DTMF and CTCSS.
     {.cell = CL_DtmfDTMFDurationTimer,      .conv = PC_Timer, .adr = 0x0B41, .min = 0, .max = 255, .units = 100},
@@ -486,7 +474,7 @@ int indPlainConvert(indCellCall& call, const indPlainRow& row)
     case PC_Text: {
         const int width = indTextWidth(row.width);
         uint8_t* field = indImageField(image, indTextSlot(row.slot), width);
-        const uint8_t* user = indImageField(image, indPlace(kUserChars), 32);
+        const uint8_t* user = indImageField(image, indPlace(indUserCharsAt), 32);
         return indConvDisplayText(&c, field, width, user, 1, act);
     }
     case PC_Dtmf: {
@@ -505,7 +493,7 @@ int indPlainConvert(indCellCall& call, const indPlainRow& row)
     int changed = 0;
     switch (row.conv) {
     case PC_Int: {
-        const int maximum = row.maxNet1 >= 0 && NetworkType(image) ? row.maxNet1 : row.max;
+        const int maximum = row.maxNet1 >= 0 && indNetworkType(image) ? row.maxNet1 : row.max;
         changed = indConvInt(&c, &v, row.min, maximum, row.offset, row.step, nullptr,
                              row.clamp ? 1 : 0, act);
         break;
