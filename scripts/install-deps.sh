@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
 set -euo pipefail
-pkgs=(build-essential git cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils ccache)
+# Fonts beyond DejaVu so layouts are exercised with metrics other than one font's;
+# Xvfb for the window tests that must paint on a real X server.
+pkgs=(build-essential git cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev fonts-dejavu-core
+      fonts-liberation fonts-urw-base35 xvfb xauth poppler-utils ccache)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
