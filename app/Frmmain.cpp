@@ -13,7 +13,7 @@
 #include "common/cmcTask.h"
 #include "model/indCellNames.h"
 #include "model/indEnviron.h"
-#include "model/indMain.h"
+#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
@@ -223,6 +223,7 @@ void TForm1::DrawIcons()
 
 void frmmainCreateGlobals(const indEnvironSetup& setup)
 {
+    indCellNamesRegister();
     indEnvironSetup withDefaults = setup;
     if (withDefaults.defaultsFile.empty()) {
         withDefaults.defaultsFile = cuiMain::ProgramFolder() + "Defaults.ini";

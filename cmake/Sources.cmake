@@ -7,35 +7,31 @@ function(prqx_glob out dir)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# One series of the programming program: core (no widgets), window layer, program.
+# One series of the programming program, one library per floor: common
+# components, the radio model (both without widgets), windows, program.
 function(prqx_add_series series program)
   set(sfx s${series})
   prqx_glob(common_src common)
+  add_library(prqx_common_${sfx} STATIC ${common_src})
+  target_include_directories(prqx_common_${sfx} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(prqx_common_${sfx} PUBLIC PRQX_SERIES=${series}
+                             PRQX_MAKER_ID=${PRQX_MAKER_ID})
+  target_link_libraries(prqx_common_${sfx} PUBLIC prqx_platform Qt6::Core Qt6::Gui)
+
   prqx_glob(model_src model)
-  set(model_core)
-  set(model_ui)
-  foreach(f ${model_src})
-    get_filename_component(name ${f} NAME)
-    if(name MATCHES "^iui")
-      list(APPEND model_ui ${f})
-    else()
-      list(APPEND model_core ${f})
-    endif()
-  endforeach()
-  set(series_src)
   if(series EQUAL 2)
     prqx_glob(series_src model/series2)
+    list(APPEND model_src ${series_src})
   endif()
-
-  add_library(prqx_core_${sfx} STATIC ${common_src} ${model_core} ${series_src})
-  target_include_directories(prqx_core_${sfx} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(prqx_core_${sfx} PUBLIC PRQX_SERIES=${series}
-                             PRQX_MAKER_ID=${PRQX_MAKER_ID})
-  target_link_libraries(prqx_core_${sfx} PUBLIC prqx_platform Qt6::Core Qt6::Gui)
+  add_library(prqx_model_${sfx} STATIC ${model_src})
+  target_link_libraries(prqx_model_${sfx} PUBLIC prqx_common_${sfx})
 
   prqx_glob(ui_src ui)
-  add_library(prqx_ui_${sfx} STATIC ${ui_src} ${model_ui})
-  target_link_libraries(prqx_ui_${sfx} PUBLIC prqx_core_${sfx} Qt6::Widgets Qt6::PrintSupport)
+  prqx_glob(ui_model_src ui/model)
+  list(APPEND ui_src ${ui_model_src})
+  list(REMOVE_DUPLICATES ui_src)
+  add_library(prqx_ui_${sfx} STATIC ${ui_src})
+  target_link_libraries(prqx_ui_${sfx} PUBLIC prqx_model_${sfx} Qt6::Widgets Qt6::PrintSupport)
 
   prqx_glob(app_src app)
   add_library(prqx_app_${sfx} STATIC ${app_src})

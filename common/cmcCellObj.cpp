@@ -7,7 +7,6 @@
 #include "common/cmcFatal.h"
 #include "common/cmcGTex.h"
 #include "common/cmcStrUtil.h"
-#include "model/indCellNames.h"
 
 namespace
 {
@@ -42,7 +41,20 @@ bool IsLead(std::string_view text, size_t i)
 {
     return cmcIsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
 }
+
+dst_CellNames gNames;
+
+const dst_CellNames& Names()
+{
+    if (!gNames.CategoryIdOf || !gNames.CellIdOf) cmcFatal("Cell names are not set.");
+    return gNames;
+}
 } // namespace
+
+void cmcCellObj::SetNames(const dst_CellNames& names)
+{
+    gNames = names;
+}
 
 cmcCellObj::cmcCellObj()
 {
@@ -57,8 +69,8 @@ cmcCellObj::~cmcCellObj()
 void cmcCellObj::Init()
 {
     Parent = nullptr;
-    Category = CT_Count;
-    CellId = CL_Count;
+    Category = gNames.NoCategory;
+    CellId = gNames.NoCell;
     Index = 0;
     Ch = nullptr;
     RefText.clear();
@@ -79,7 +91,7 @@ void cmcCellObj::Release()
 void cmcCellObj::Reset()
 {
     Release();
-    CellId = CL_Count;
+    CellId = gNames.NoCell;
     ImageIndex = -1;
     Attr = 0;
     State = 0;
@@ -315,11 +327,11 @@ void cmcCellObj::ParseCellRef(std::string_view ref)
     }
     size_t pos = 0;
     if (dot != std::string_view::npos) {
-        Category = indCategoryIdOf(std::string(ref.substr(0, dot)));
+        Category = Names().CategoryIdOf(std::string(ref.substr(0, dot)));
         pos = dot + 1;
     }
     const size_t cellEnd = std::min(ref.find_first_of("[:", pos), ref.size());
-    CellId = indCellIdOf(std::string(ref.substr(pos, cellEnd - pos)));
+    CellId = Names().CellIdOf(std::string(ref.substr(pos, cellEnd - pos)));
     pos = cellEnd;
     if (pos < ref.size() && ref[pos] == '[') {
         const size_t close = std::min(ref.find(']', pos), ref.size());

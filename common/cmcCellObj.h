@@ -37,6 +37,15 @@ struct dst_Cell_Key {
     int32_t Index;
 };
 
+// The category and cell names of the cell language are the model's tables:
+// the model hands them over at start. "" looks up to the number for none.
+struct dst_CellNames {
+    int32_t (*CategoryIdOf)(const std::string& name) = nullptr;
+    int32_t (*CellIdOf)(const std::string& name) = nullptr;
+    int32_t NoCategory = 0;
+    int32_t NoCell = 0;
+};
+
 // One item of a cell line: a sheet cell, tree node, menu item or tool
 // button, with what it stands for (category, cell id, index) and its look.
 class cmcCellObj
@@ -59,6 +68,7 @@ public:
     // Own popup menu name, else the nearest parent's; "" when none.
     std::string GetPopupMenu() const;
     void GetKey(dst_Cell_Key& key) const;
+    static void SetNames(const dst_CellNames& names);
 
     // Takes the first item off a cell line and applies it (unless splitOnly);
     // answers the rest of the line, "" when it was the last item. ch holds the

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "common/cmcClipCh.h"
+#include "model/cmcClipCh.h"
 
 // The model's row clip buffer: a pasted row takes the count of the list it
 // lands in, so a paste never changes a list's count byte.

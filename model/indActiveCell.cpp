@@ -9,7 +9,7 @@
 
 #include "common/cmcCellCapsule.h"
 #include "common/cmcCellObj.h"
-#include "common/cmcClipCh.h"
+#include "model/cmcClipCh.h"
 #include "common/cmcEeprom.h"
 #include "common/cmcEvMan.h"
 #include "common/cmcFatal.h"
@@ -21,7 +21,7 @@
 #include "model/indConv.h"
 #include "model/indConvMpt.h"
 #include "model/indEnviron.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 #include "model/indRowCommand.h"
 
 namespace
@@ -155,9 +155,9 @@ void indActiveCell::Prologue(indCellCall& call)
 {
     cmcCellCapsule& c = call.Capsule;
     call.Kind = static_cast<uint8_t>(KindOfCategory(call.Cell.Category));
-    call.Cps = indMain::IsModelCps();
-    call.Mpt = indMain::IsModelMpt();
-    call.Fwd = indMain::IsModelFwd();
+    call.Cps = indModelInfo::IsModelCps();
+    call.Mpt = indModelInfo::IsModelMpt();
+    call.Fwd = indModelInfo::IsModelFwd();
     call.Row = call.Cell.Index;
 
     c.DispText.clear();

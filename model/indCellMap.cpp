@@ -5,7 +5,7 @@
 #include "common/cmcFatal.h"
 #include "common/cmcGTex.h"
 #include "model/indConvHost.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 #include "model/indPlace.h"
 
 bool indDataCell(indCellCall& call)

@@ -15,7 +15,7 @@
 #include "model/indConvDtmf.h"
 #include "model/indConvHost.h"
 #include "model/indDisplayText.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 
 namespace
 {
@@ -565,10 +565,10 @@ int indCellHelpContext(const cmcCellObj& cell, const cmcEeprom& image)
 {
     const int32_t id = cell.CellId;
     if (id != CL_Key_Trunk && id != CL_Key_Conve)
-        return indMain::HelpContextOf(indCellNameOf(id), false);
+        return indModelInfo::HelpContextOf(indCellNameOf(id), false);
     // The topic of the function assigned to the key.
     const indPlainRow& row = *FindRow(id);
     const int value = image.GetByte(indPlace(row.adr) + row.rowStride * cell.Index);
-    const char* list = indMain::IsModelFwd() && row.listFwd ? row.listFwd : row.list;
-    return indMain::HelpContextOf(gConvHost.Lists().GetText(list, 1, value), true);
+    const char* list = indModelInfo::IsModelFwd() && row.listFwd ? row.listFwd : row.list;
+    return indModelInfo::HelpContextOf(gConvHost.Lists().GetText(list, 1, value), true);
 }

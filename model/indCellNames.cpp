@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "common/cmcCellObj.h"
 #include "common/cmcFatal.h"
 #include "common/cmcHash.h"
 
@@ -99,4 +100,9 @@ int32_t indKindOfCategory(int32_t category)
 int indIsNotArrowKey(int32_t key)
 {
     return key == 0x2500 || key == 0x2600 || key == 0x2700 || key == 0x2800 ? 0 : 1;
+}
+
+void indCellNamesRegister()
+{
+    cmcCellObj::SetNames({indCategoryIdOf, indCellIdOf, CT_Count, CL_Count});
 }

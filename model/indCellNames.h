@@ -11,6 +11,8 @@ class cmcHash;
 extern cmcHash* gCellNameHash;
 void indCellNameHashCreate();
 void indCellNameHashDestroy();
+// Hands both tables to the cell language; before any cell is made.
+void indCellNamesRegister();
 
 // "" gives CT_Count; a name not in the table ends the program.
 int32_t indCategoryIdOf(const std::string& name);

@@ -12,7 +12,7 @@
 #include "model/datChLayout.h"
 #include "model/datMptNum.h"
 #include "model/indConv.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 
 namespace
 {
@@ -75,7 +75,7 @@ int LastUserOf(const cmcEeprom& image, int kind)
 
 int CurrentModel()
 {
-    return indMain::IsModelCps() ? indModelCps : indMain::IsModelFwd() ? indModelFwd : indModelMpt;
+    return indModelInfo::IsModelCps() ? indModelCps : indModelInfo::IsModelFwd() ? indModelFwd : indModelMpt;
 }
 
 void SetDisp(cmcCellCapsule* c, const std::string& text)
@@ -158,7 +158,7 @@ datMptNum* indCreateMptNum(const cmcEeprom& image, int kind, int modelType)
 {
     const bool cps = modelType == indModelCps;
     const int longUN = cps || LastUserOf(image, kind) >= 100 ? 1 : 0;
-    const int dispPrefix = gMain && gMain->UIReady ? 1 : 0;
+    const int dispPrefix = indModelInfo::IsUIReady();
     auto* n = new datMptNum(cps ? datMptNum::kCps : datMptNum::kMpt1343, dispPrefix, longUN);
     n->SetKind(kind);
     n->SetPrefix(image.GetByte(indAdrOwnPrefix));

@@ -8,7 +8,7 @@
 #include "model/datCh.h"
 #include "model/datChLayout.h"
 #include "model/indConvMpt.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 #include "model/indNormalizeLayout.h"
 
 namespace
@@ -82,7 +82,7 @@ void FillOlderData(cmcEeprom& image, bool fwd)
 
 } // namespace
 
-void indMain::NormalizeBytes(cmcEeprom& image, const cmcEeprom& templ, int modelType)
+void indModelInfo::NormalizeBytes(cmcEeprom& image, const cmcEeprom& templ, int modelType)
 {
     const indNormalizeLayout& n = gNormalizeLayout;
     const bool mpt = modelType == indModelMpt;

@@ -10,6 +10,9 @@ using TestApp = QCoreApplication;
 #ifdef PRQX_TEST_TASKS
 #include "common/cmcTask.h"
 #endif
+#ifdef PRQX_TEST_MODEL
+#include "model/indCellNames.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -19,6 +22,9 @@ int main(int argc, char** argv)
     // Tests never need a display, also when listed by ctest before they run.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApp app(argc, argv);
+#ifdef PRQX_TEST_MODEL
+    indCellNamesRegister();
+#endif
     const int result = RUN_ALL_TESTS();
 #ifdef PRQX_TEST_TASKS
     // Tasks that tests released after their last event loop, freed as the

@@ -18,7 +18,7 @@
 #include "common/cmcGTex.h"
 #include "model/indActiveCell.h"
 #include "model/indCellId.h"
-#include "model/indMain.h"
+#include "ui/model/indMain.h"
 #include "ui/cuiBevelPanel.h"
 #include "ui/cuiCloseWatch.h"
 #include "ui/cuiGrid.h"

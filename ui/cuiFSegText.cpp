@@ -20,7 +20,7 @@
 #include "model/indActiveCell.h"
 #include "model/indCellId.h"
 #include "model/indDisplayText.h"
-#include "model/iuiDisplayText.h"
+#include "ui/model/iuiDisplayText.h"
 #include "ui/cuiFlector.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiGrid.h"

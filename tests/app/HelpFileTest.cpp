@@ -14,7 +14,7 @@
 #include "model/indCellId.h"
 #include "model/indCellNames.h"
 #include "model/indEnviron.h"
-#include "model/indMain.h"
+#include "ui/model/indMain.h"
 #include "ui/cuiSheet.h"
 
 namespace

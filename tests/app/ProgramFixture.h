@@ -14,7 +14,7 @@
 #include "app/Frmmain.h"
 #include "common/cmcTask.h"
 #include "model/indEnviron.h"
-#include "model/indMain.h"
+#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiMain.h"
 

@@ -7,7 +7,7 @@
 
 #include "common/cmcCellObj.h"
 #include "model/indCellId.h"
-#include "model/indMain.h"
+#include "ui/model/indMain.h"
 #include "ui/cuiSheet.h"
 
 inline const char* ModelTypeName(int modelType)

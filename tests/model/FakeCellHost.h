@@ -7,7 +7,7 @@
 #include "common/cmcEeprom.h"
 #include "model/datClipCh.h"
 #include "model/indCellHost.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 
 // The main window as the dispatcher sees it: every command is written to the log.
 class FakeHost : public indCellHost

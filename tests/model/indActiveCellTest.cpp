@@ -21,7 +21,7 @@
 #include "model/indCellHost.h"
 #include "model/indCellNames.h"
 #include "model/indEnviron.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 #include "platform/TimeSource.h"
 #include "support/TempDir.h"
 

@@ -21,7 +21,7 @@
 #include "model/indCellMap.h"
 #include "model/indCellNames.h"
 #include "model/indConvHost.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 #include "platform/MessageService.h"
 
 namespace

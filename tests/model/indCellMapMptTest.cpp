@@ -18,7 +18,7 @@
 #include "model/indCellId.h"
 #include "model/indCellNames.h"
 #include "model/indConvHost.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 
 namespace
 {

@@ -25,7 +25,7 @@
 #include "model/indCellNames.h"
 #include "model/indConvHost.h"
 #include "model/indEnviron.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 
 namespace
 {

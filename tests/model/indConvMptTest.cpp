@@ -14,7 +14,7 @@
 #include "model/CellHostFixture.h"
 #include "model/ConvFixture.h"
 #include "model/datMptNum.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/cmcEeprom.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 
 namespace
 {
@@ -36,7 +36,7 @@ protected:
     {
         cmcEeprom out;
         out.Assign(image);
-        indMain::NormalizeBytes(out, templ, type);
+        indModelInfo::NormalizeBytes(out, templ, type);
         return out;
     }
     static uint32_t Get(const cmcEeprom& im, int32_t adr, int bytes)
@@ -389,7 +389,7 @@ TEST_F(indMainNormalizeTest, NormalizingANormalizedImageChangesNothing)
             cmcEeprom once = Normalized(type);
             cmcEeprom twice;
             twice.Assign(once);
-            indMain::NormalizeBytes(twice, templ, type);
+            indModelInfo::NormalizeBytes(twice, templ, type);
             EXPECT_TRUE(twice.IsSame(once)) << "round " << round << " type " << type;
         }
     }

@@ -7,7 +7,7 @@
 
 #include "common/cmcGTex.h"
 #include "model/indEnviron.h"
-#include "model/indMain.h"
+#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiStatusBar.h"
 

@@ -4,11 +4,11 @@
 #include <QString>
 #include <set>
 
-#include "SheetFixture.h"
+#include "ui/SheetFixture.h"
 #include "app/ProgramFixture.h"
 #include "model/indCellId.h"
-#include "model/indMain.h"
-#include "model/iuiSheet.h"
+#include "ui/model/indMain.h"
+#include "ui/model/iuiSheet.h"
 #include "ui/cuiMenu.h"
 
 namespace

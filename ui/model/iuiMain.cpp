@@ -8,13 +8,16 @@
 #include "common/cmcQdxFile.h"
 #include "model/indCloneMan.h"
 #include "model/indEnviron.h"
-#include "model/iuiCellHost.h"
-#include "model/indMain.h"
+#include "ui/model/iuiCellHost.h"
+#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiStatusBar.h"
 
+indMain* gMain = nullptr;
+
 indMain::indMain() : cuiMain(indShortName, indImageSize)
 {
+    SetUIReadyQuery([] { return gMain && gMain->UIReady ? 1 : 0; });
     MakerStatusText.clear();
     InitModelInfo();
     CloneWritePhase = 0;

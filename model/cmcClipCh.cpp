@@ -1,4 +1,4 @@
-#include "common/cmcClipCh.h"
+#include "model/cmcClipCh.h"
 
 #include <algorithm>
 

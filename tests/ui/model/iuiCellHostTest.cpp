@@ -11,7 +11,7 @@
 #include "common/cmcGTex.h"
 #include "model/indActiveCell.h"
 #include "model/indCellId.h"
-#include "model/iuiCellHost.h"
+#include "ui/model/iuiCellHost.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "common/cmcTask.h"
 #include "model/indCloneMan.h"
 #include "model/indEnviron.h"
-#include "model/indMain.h"
+#include "ui/model/indMain.h"
 #include "ui/cuiWindowPlace.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/cmcClipCh.h"
+#include "model/cmcClipCh.h"
 #include "common/cmcEeprom.h"
 
 namespace

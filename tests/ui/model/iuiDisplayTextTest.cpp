@@ -8,7 +8,7 @@
 #include "common/cmcCellCapsule.h"
 #include "model/Segchar.h"
 #include "model/indConvHost.h"
-#include "model/iuiDisplayText.h"
+#include "ui/model/iuiDisplayText.h"
 
 namespace
 {

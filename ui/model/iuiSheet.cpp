@@ -1,9 +1,9 @@
-#include "model/iuiSheet.h"
+#include "ui/model/iuiSheet.h"
 
 #include <cctype>
 #include <cstdlib>
 
-#include "model/indMain.h"
+#include "ui/model/indMain.h"
 
 iuiSheet::iuiSheet(QWidget* parent, const cmcCellCapsule* caller, int32_t preselectCellId,
                    int32_t preselectIndex, cmcGTex* texts, const std::string& name,

@@ -1,6 +1,6 @@
 // The main object's normalisation of an image against the current template.
 #include "model/indEnviron.h"
-#include "model/indMain.h"
+#include "ui/model/indMain.h"
 
 void indMain::NormalizeImage(cmcEeprom& image, int)
 {

@@ -2,7 +2,7 @@
 // radio is identified again and then written.
 #include "common/cmcGTex.h"
 #include "model/indCloneMan.h"
-#include "model/indMain.h"
+#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "common/cmcHelpGTex.h"
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 #include "support/TempDir.h"
 
 namespace
@@ -54,7 +54,7 @@ TEST_F(indMainHelpTest, FirstTopicOfAKeyAndLastContextOfATopicWin)
         {"", false, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(indMain::HelpContextOf(c.key, c.keyAssignment), c.context)
+        EXPECT_EQ(indModelInfo::HelpContextOf(c.key, c.keyAssignment), c.context)
             << c.key << (c.keyAssignment ? " (key)" : "");
 }
 
@@ -64,7 +64,7 @@ TEST_F(indMainHelpTest, ContextLineWithoutANumberEndsTheScanWithContextZero)
                            "#GI_AppItem_Key_Assign_Topic_ID\n#\n"
                            "#GI_AppItem_Context_ID\nHID_C\t50\nHID_C\nHID_C\t70\n#\n"
                            "#End_Of_Ovl\n"));
-    EXPECT_EQ(indMain::HelpContextOf("CL_CEdit", false), 0);
+    EXPECT_EQ(indModelInfo::HelpContextOf("CL_CEdit", false), 0);
 }
 
 TEST_F(indMainHelpTest, ShippedHelpOverlayMapsCellsToContexts)
@@ -76,12 +76,12 @@ TEST_F(indMainHelpTest, ShippedHelpOverlayMapsCellsToContexts)
 #else
     Use(std::string(data) + "/series1/PR52QXH.OVL");
 #endif
-    EXPECT_GT(indMain::HelpContextOf("CL_Person_OwnPrefix", false), 0);
-    EXPECT_EQ(indMain::HelpContextOf("CL_Person_OwnPrefix", false),
-              indMain::HelpContextOf("CL_Person_OwnNumber_Mpt", false));
+    EXPECT_GT(indModelInfo::HelpContextOf("CL_Person_OwnPrefix", false), 0);
+    EXPECT_EQ(indModelInfo::HelpContextOf("CL_Person_OwnPrefix", false),
+              indModelInfo::HelpContextOf("CL_Person_OwnNumber_Mpt", false));
     // Every setting has help now; a menu cell still has none.
-    EXPECT_GT(indMain::HelpContextOf("CL_Maker_Attack", false), 0);
-    EXPECT_EQ(indMain::HelpContextOf("CL_Menu_File_New", false), 0);
+    EXPECT_GT(indModelInfo::HelpContextOf("CL_Maker_Attack", false), 0);
+    EXPECT_EQ(indModelInfo::HelpContextOf("CL_Menu_File_New", false), 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "model/iuiDisplayText.h"
+#include "ui/model/iuiDisplayText.h"
 
 #include <QBrush>
 #include <QPainter>

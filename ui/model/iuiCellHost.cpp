@@ -1,5 +1,5 @@
 // The main object as the cell dispatcher's host.
-#include "model/iuiCellHost.h"
+#include "ui/model/iuiCellHost.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -17,7 +17,7 @@
 #include "model/indCellNames.h"
 #include "model/indEnviron.h"
 #include "model/indHelpLink.h"
-#include "model/indMain.h"
+#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiMenu.h"
 #include "ui/cuiSheet.h"

@@ -1,34 +1,37 @@
-// The main object's model rules that need no window.
-#include "model/indMain.h"
+#include "model/indModelInfo.h"
 
 #include <cstdlib>
 
+#include "common/cmcEeprom.h"
 #include "common/cmcHelpGTex.h"
 #include "common/cmcStrUtil.h"
 #include "model/indEnviron.h"
 
-indMain* gMain = nullptr;
+namespace
+{
+int (*gUIReadyQuery)() = nullptr;
+} // namespace
 
-int indMain::IsModelMpt()
+int indModelInfo::IsModelMpt()
 {
     return gEnviron->ModelType == indModelMpt ? 1 : 0;
 }
-int indMain::IsModelCps()
+int indModelInfo::IsModelCps()
 {
     return gEnviron->ModelType == indModelCps ? 1 : 0;
 }
-int indMain::IsModelFwd()
+int indModelInfo::IsModelFwd()
 {
     return gEnviron->ModelType == indModelFwd ? 1 : 0;
 }
 
-int indMain::ModelTypeOfImage(const cmcEeprom& image)
+int indModelInfo::ModelTypeOfImage(const cmcEeprom& image)
 {
     const int t = image.GetByte(indModelTypeAdr);
     return t == indModelMpt || t == indModelCps ? t : static_cast<int>(indModelFwd);
 }
 
-int indMain::HelpContextOf(const std::string& key, bool keyAssignment)
+int indModelInfo::HelpContextOf(const std::string& key, bool keyAssignment)
 {
     auto topicLine = [keyAssignment](int i) {
         return keyAssignment ? gHelpGTex->GetText("GI_AppItem_Key_Assign_Topic_ID", i)
@@ -53,4 +56,14 @@ int indMain::HelpContextOf(const std::string& key, bool keyAssignment)
         if (!value) break;
     }
     return std::atoi(context.c_str());
+}
+
+int indModelInfo::IsUIReady()
+{
+    return gUIReadyQuery ? gUIReadyQuery() : 0;
+}
+
+void indModelInfo::SetUIReadyQuery(int (*query)())
+{
+    gUIReadyQuery = query;
 }
