@@ -13,12 +13,12 @@
 #include "common/cmcTask.h"
 #include "model/indCellNames.h"
 #include "model/indEnviron.h"
-#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiMessageService.h"
 #include "ui/cuiWindowPlace.h"
+#include "ui/model/indMain.h"
 
 namespace
 {

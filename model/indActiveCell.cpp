@@ -9,11 +9,11 @@
 
 #include "common/cmcCellCapsule.h"
 #include "common/cmcCellObj.h"
-#include "model/cmcClipCh.h"
 #include "common/cmcEeprom.h"
 #include "common/cmcEvMan.h"
 #include "common/cmcFatal.h"
 #include "common/cmcGTex.h"
+#include "model/cmcClipCh.h"
 #include "model/datChLayout.h"
 #include "model/indCellHost.h"
 #include "model/indCellMap.h"

@@ -75,7 +75,9 @@ int LastUserOf(const cmcEeprom& image, int kind)
 
 int CurrentModel()
 {
-    return indModelInfo::IsModelCps() ? indModelCps : indModelInfo::IsModelFwd() ? indModelFwd : indModelMpt;
+    return indModelInfo::IsModelCps()   ? indModelCps
+           : indModelInfo::IsModelFwd() ? indModelFwd
+                                        : indModelMpt;
 }
 
 void SetDisp(cmcCellCapsule* c, const std::string& text)

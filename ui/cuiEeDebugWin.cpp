@@ -18,13 +18,13 @@
 #include "common/cmcGTex.h"
 #include "model/indActiveCell.h"
 #include "model/indCellId.h"
-#include "ui/model/indMain.h"
 #include "ui/cuiBevelPanel.h"
 #include "ui/cuiCloseWatch.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiPopupForm.h"
 #include "ui/cuiSheet.h"
 #include "ui/cuiWindowPlace.h"
+#include "ui/model/indMain.h"
 
 namespace
 {

@@ -20,12 +20,12 @@
 #include "model/indActiveCell.h"
 #include "model/indCellId.h"
 #include "model/indDisplayText.h"
-#include "ui/model/iuiDisplayText.h"
 #include "ui/cuiFlector.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiPopupForm.h"
 #include "ui/cuiSheet.h"
+#include "ui/model/iuiDisplayText.h"
 
 namespace
 {

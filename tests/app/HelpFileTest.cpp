@@ -14,8 +14,8 @@
 #include "model/indCellId.h"
 #include "model/indCellNames.h"
 #include "model/indEnviron.h"
-#include "ui/model/indMain.h"
 #include "ui/cuiSheet.h"
+#include "ui/model/indMain.h"
 
 namespace
 {

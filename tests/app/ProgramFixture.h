@@ -14,9 +14,9 @@
 #include "app/Frmmain.h"
 #include "common/cmcTask.h"
 #include "model/indEnviron.h"
-#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiMain.h"
+#include "ui/model/indMain.h"
 
 inline std::string ShippedDataFolder()
 {

@@ -7,8 +7,8 @@
 
 #include "common/cmcCellObj.h"
 #include "model/indCellId.h"
-#include "ui/model/indMain.h"
 #include "ui/cuiSheet.h"
+#include "ui/model/indMain.h"
 
 inline const char* ModelTypeName(int modelType)
 {

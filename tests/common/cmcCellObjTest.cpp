@@ -381,3 +381,32 @@ TEST_F(cmcCellObjTest, DefaultsResetAndDeepCopy)
     ExpectCell(copy, {CT_Aad, kNoCell, 3, 0, 0, -1, "", ""});
     EXPECT_EQ(copy.Font, nullptr);
 }
+
+// The cell language has no names of its own: it asks the tables handed to
+// it, and a cell parsed before any were handed over is a fault.
+TEST_F(cmcCellObjTest, NamesComeFromTheTablesHandedOver)
+{
+    struct Restore {
+        ~Restore() { indCellNamesRegister(); }
+    } restore;
+    cmcCellObj::SetNames({[](const std::string& n) { return n == "CT_A" ? 7 : 90; },
+                          [](const std::string& n) { return n == "CL_B" ? 42 : 91; }, 90, 91});
+    const struct {
+        const char* item;
+        int32_t category;
+        int32_t cellId;
+    } cases[] = {
+        {"{(%CT_A.CL_B)}", 7, 42},
+        {"{(%CL_B[3])}", 90, 42},
+        {"{(%CT_A.CL_Null)}", 7, 91},
+        {"{(ImageIndex=2)}", 90, 91},
+    };
+    for (const auto& c : cases) {
+        auto cell = Parsed(c.item);
+        EXPECT_EQ(cell->Category, c.category) << c.item;
+        EXPECT_EQ(cell->CellId, c.cellId) << c.item;
+    }
+    cmcCellObj::SetNames({});
+    EXPECT_EXIT(Parsed("{(%CL_B)}"), ::testing::ExitedWithCode(3),
+                ::testing::EndsWith("Cell names are not set.\n"));
+}

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "model/cmcClipCh.h"
 #include "common/cmcEeprom.h"
+#include "model/cmcClipCh.h"
 
 namespace
 {

@@ -17,10 +17,10 @@
 #include "model/indCellNames.h"
 #include "model/indEnviron.h"
 #include "model/indHelpLink.h"
-#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiMenu.h"
 #include "ui/cuiSheet.h"
+#include "ui/model/indMain.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include "common/cmcTask.h"
 #include "model/indCloneMan.h"
 #include "model/indEnviron.h"
-#include "ui/model/indMain.h"
 #include "ui/cuiWindowPlace.h"
+#include "ui/model/indMain.h"
 
 namespace
 {

@@ -8,10 +8,10 @@
 #include "common/cmcQdxFile.h"
 #include "model/indCloneMan.h"
 #include "model/indEnviron.h"
-#include "ui/model/iuiCellHost.h"
-#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiStatusBar.h"
+#include "ui/model/indMain.h"
+#include "ui/model/iuiCellHost.h"
 
 indMain* gMain = nullptr;
 

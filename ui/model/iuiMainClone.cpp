@@ -2,8 +2,8 @@
 // radio is identified again and then written.
 #include "common/cmcGTex.h"
 #include "model/indCloneMan.h"
-#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
+#include "ui/model/indMain.h"
 
 namespace
 {

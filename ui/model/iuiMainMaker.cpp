@@ -7,9 +7,9 @@
 
 #include "common/cmcGTex.h"
 #include "model/indEnviron.h"
-#include "ui/model/indMain.h"
 #include "platform/MessageService.h"
 #include "ui/cuiStatusBar.h"
+#include "ui/model/indMain.h"
 
 namespace
 {

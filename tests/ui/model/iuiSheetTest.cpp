@@ -4,12 +4,12 @@
 #include <QString>
 #include <set>
 
-#include "ui/SheetFixture.h"
 #include "app/ProgramFixture.h"
 #include "model/indCellId.h"
+#include "ui/SheetFixture.h"
+#include "ui/cuiMenu.h"
 #include "ui/model/indMain.h"
 #include "ui/model/iuiSheet.h"
-#include "ui/cuiMenu.h"
 
 namespace
 {
