@@ -258,7 +258,8 @@ void datCh::StoreRow(uint8_t kind, int row, int32_t adr)
     case CHK_CRange_G: {
         // A range with one limit set stands for that one ident: both limits
         // and their length words are made equal.
-        const int32_t lenMin = (kind == CHK_CRange_I ? lay.rangeLenI : lay.rangeLenG) + 10 * row;
+        const int32_t lenMin =
+            (kind == CHK_CRange_I ? lay.rangeLenI : lay.rangeLenG) + datChRangeLenStride * row;
         const int32_t lenMax = lenMin + 2;
         const bool minSet = RangeMin[0] || RangeMin[1];
         const bool maxSet = RangeMax[0] || RangeMax[1];
