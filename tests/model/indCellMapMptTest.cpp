@@ -704,6 +704,52 @@ TEST_F(indCellMapMptTest, CallRangeAndCallGroupRowsShareTheLengthByteOfTheirRow)
     EXPECT_EQ(Show(CT_Groups, CL_CallGroup_Number, 0).DispText, "0210095");
 }
 
+// A call range carried or pasted to another row through its popup menu reads
+// as the same number there: its fleet bases and length class go with it.
+TEST_F(indCellMapMptTest, CallRangeReadsTheSameOnTheRowACommandMovesItTo)
+{
+    struct Case {
+        int32_t category, minCell, maxCell;
+        const char* minText;
+        const char* maxText;
+    };
+    // Fleets other than the image's and three-digit users, where the image's
+    // fleets have two-digit ones.
+    const Case cases[] = {
+        {CT_CRange_I, CL_Person_CRangeInd_Min, CL_Person_CRangeInd_Max, "3001205", "3001210"},
+        {CT_CRange_G, CL_Person_CRangeGrp_Min, CL_Person_CRangeGrp_Max, "3100905", "3100910"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(indCellNameOf(k.minCell));
+        Network();
+        // Call groups with two-digit users on the rows the range passes.
+        for (int row = 0; row < 4; ++row)
+            Type(CT_Groups, CL_CallGroup_Number, row, "210095");
+        Type(k.category, k.minCell, 1, k.minText);
+        Type(k.category, k.maxCell, 1, k.maxText);
+        auto command = [&](int32_t id, int row) {
+            Prepare(k.category, k.minCell, row).Command = id;
+            Run();
+        };
+        auto expectRange = [&](int row) {
+            EXPECT_EQ(Show(k.category, k.minCell, row).DispText, k.minText) << "row " << row;
+            EXPECT_FALSE(Error());
+            EXPECT_EQ(Show(k.category, k.maxCell, row).DispText, k.maxText) << "row " << row;
+            EXPECT_FALSE(Error());
+        };
+        command(CL_PMenu_CarryDown, 1);
+        expectRange(2);
+        command(CL_PMenu_Copy, 2);
+        command(CL_PMenu_Paste, 3);
+        expectRange(3);
+        if (k.category != CT_CRange_I) continue;
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(Show(CT_Groups, CL_CallGroup_Number, row).DispText, "0210095")
+                << "an individual range leaves the call group's length alone";
+        }
+    }
+}
+
 #if PRQX_SERIES != 2
 TEST_F(indCellMapMptTest, SelectiveGroupNumberIsDecodedAndMarkedWhenItCannotBe)
 {
