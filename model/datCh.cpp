@@ -73,6 +73,22 @@ template <class Array> void SetBytes(cmcEeprom& image, int32_t adr, const Array&
         image.SetByte(adr + i, static_cast<uint8_t>(field[i]));
 }
 
+// The call-range row's length words and length byte.
+int32_t RangeBasesAddress(uint8_t kind, int row)
+{
+    return (kind == CHK_CRange_I ? L().rangeLenI : L().rangeLenG) + datChRangeLenStride * row;
+}
+int32_t RangeLengthAddress(int row)
+{
+    return L().rangeClass + datChRangeClassStride * row;
+}
+// Class bits and class-set bit of the kind; the rest belong to the other kind
+// and to the call group of the same row.
+uint8_t RangeClassBits(uint8_t kind)
+{
+    return kind == CHK_CRange_I ? 0x0B : 0xB0;
+}
+
 bool Bit(uint8_t byte, int bit)
 {
     return byte >> bit & 1;
@@ -158,6 +174,8 @@ void datCh::LoadRow(uint8_t kind, int row, int32_t adr)
         RangeKind = kind == CHK_CRange_G;
         GetBytes(im, adr, RangeMin);
         GetBytes(im, adr + 2, RangeMax);
+        GetBytes(im, RangeBasesAddress(kind, row), RangeBases);
+        RangeLength = im.GetByte(RangeLengthAddress(row));
         Flags = WithBit(Flags, 0, Get(im, adr, 2) || Get(im, adr + 2, 2));
         break;
     case CHK_5Digit:
@@ -247,6 +265,18 @@ void datCh::Store(uint8_t kind, int row)
     StoreRow(kind, row, adr);
 }
 
+void datCh::StoreRangeNumbering(uint8_t kind, int row)
+{
+    if (kind == CHK_None) kind = Kind;
+    if ((kind != CHK_CRange_I && kind != CHK_CRange_G) || RowAddress(kind, row) < 0 || !Image)
+        return;
+    cmcEeprom& im = *Image;
+    SetBytes(im, RangeBasesAddress(kind, row), RangeBases);
+    const int32_t at = RangeLengthAddress(row);
+    const uint8_t mine = RangeClassBits(kind);
+    im.SetByte(at, static_cast<uint8_t>((im.GetByte(at) & ~mine) | (RangeLength & mine)));
+}
+
 void datCh::StoreRow(uint8_t kind, int row, int32_t adr)
 {
     cmcEeprom& im = *Image;
@@ -258,7 +288,7 @@ void datCh::StoreRow(uint8_t kind, int row, int32_t adr)
     case CHK_CRange_G: {
         // A range with one limit set stands for that one ident: both limits
         // and their length words are made equal.
-        const int32_t lenMin = (kind == CHK_CRange_I ? lay.rangeLenI : lay.rangeLenG) + 10 * row;
+        const int32_t lenMin = RangeBasesAddress(kind, row);
         const int32_t lenMax = lenMin + 2;
         const bool minSet = RangeMin[0] || RangeMin[1];
         const bool maxSet = RangeMax[0] || RangeMax[1];

@@ -58,6 +58,10 @@ public:
     datCh& Load(uint8_t kind, int row);
     // Kind 0 stores as the record's own Kind.
     void Store(uint8_t kind, int row);
+    // Call ranges: writes RangeBases and the kind's class bits of RangeLength
+    // to the row, which Store leaves to the cells. A row that moves takes
+    // them along, so that its numbers read the same on the new row.
+    void StoreRangeNumbering(uint8_t kind, int row);
     void Reload() { Load(Kind, Row); }
     void Update()
     {
@@ -108,6 +112,11 @@ public:
     uint8_t RangeKind = 0;             // 0 individual, 1 group
     std::array<uint8_t, 2> RangeMin{}; // idents as stored
     std::array<uint8_t, 2> RangeMax{};
+    // The fleet bases of RangeMin and RangeMax (the row's length words) and
+    // the row's user-number length byte, as stored; only the kind's class
+    // bits of that byte are the range's.
+    std::array<uint8_t, 4> RangeBases{};
+    uint8_t RangeLength = 0;
     std::array<uint8_t, 16> DirMNumber{}; // packed digits
     std::array<uint8_t, datChTextWidth> DirMName{};
 #if PRQX_SERIES != 2

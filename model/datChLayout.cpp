@@ -25,6 +25,7 @@ const datChLayout gDatChLayout = {
         {0,  15,  1,  0x0AF8,  2,   datChNoSplit,  0,       datChNoCount,  0   }, // CHK_CEdit
     },
     0x13E9, 0x13ED, // call-range length words
+    0x1427,         // call-range length bytes
     0x0136,         // selected status-call entry
     0x1111,         // home AAD entry
     0x1465,         // AAD texts

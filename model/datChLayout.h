@@ -3,6 +3,8 @@
 
 inline constexpr int32_t datChNoCount = -1;         // countAdr of a fixed table
 inline constexpr int32_t datChNoSplit = 0x7FFFFFFF; // split of a table in one piece
+inline constexpr int datChRangeLenStride = 10;      // bytes of a call-range row's length words
+inline constexpr int datChRangeClassStride = 4;     // between two call-range length bytes
 
 // Where the rows of one record kind lie in the memory image.
 struct datChPlace {
@@ -23,9 +25,15 @@ struct datChPlace {
 // The row layout of this build's series, indexed by record kind 0..16.
 struct datChLayout {
     datChPlace kind[17];
-    // Call-range length words, 10 bytes a row: minimum at +0, maximum at +2.
+    // Call-range length words (the fleet bases of the limits), 10 bytes a
+    // row: minimum at +0, maximum at +2.
     int32_t rangeLenI;
     int32_t rangeLenG;
+    // User-number length byte of call-range row 0, the next rows 4 bytes on:
+    // the individual class in bits 0-1 with its set bit 3, the group class in
+    // bits 4-5 with its set bit 7. It is byte +2 of call-group row r's MPT
+    // number bytes too, so group ranges and call groups share those bits.
+    int32_t rangeClass;
     int32_t stCallSelected; // selected status-call entry
     int32_t aadHome;        // home AAD row + 1, 0 none
     int32_t aadText;        // AAD texts, 8 characters a row

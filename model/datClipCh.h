@@ -4,7 +4,8 @@
 #include "model/cmcClipCh.h"
 
 // The model's row clip buffer: a pasted row takes the count of the list it
-// lands in, so a paste never changes a list's count byte.
+// lands in, so a paste never changes a list's count byte; a call range takes
+// its fleet bases and length class along.
 class datClipCh : public cmcClipCh
 {
 public:

@@ -164,14 +164,14 @@ void CallRangeCell(indCellCall& call, bool group, bool max)
     const int row = call.Row;
     const int kind = rec.RangeKind;
     const int32_t lenWords =
-        (group ? gDatChLayout.rangeLenG : gDatChLayout.rangeLenI) + indRangeRowBytes * row;
+        (group ? gDatChLayout.rangeLenG : gDatChLayout.rangeLenI) + datChRangeLenStride * row;
     uint8_t* ident = max ? rec.RangeMax.data() : rec.RangeMin.data();
     int changed = 0;
     if (call.Cps) {
         changed = indConvCpsNumber(c, Image(call), ident, kind, 0, 1, &call.Result);
     } else if (call.Mpt) {
         uint8_t* lengthByte =
-            indImageField(Image(call), indAdrRangeLengthByte + indRangeRowBytes * row, 1);
+            indImageField(Image(call), gDatChLayout.rangeClass + datChRangeClassStride * row, 1);
         changed = indConvMptRangeNumber(c, Image(call), ident,
                                         indImageField(Image(call), lenWords + (max ? 2 : 0), 2),
                                         lengthByte, kind, 0, 1, &call.Result);

@@ -23,11 +23,6 @@ inline const int32_t indAdrSdmNumber = indPlace(0x0EF9);
 inline const int32_t indAdrCpsDefaultIndFleet = indPlace(0x118D);
 inline const int32_t indAdrCpsDefaultGrpFleet = indPlace(0x118E);
 inline const int32_t indAdrCallNumberTypes = indPlace(0x11C9);
-// Call-range rows, 10 bytes each: the fleet bases of the individual minimum
-// and maximum and of the group minimum and maximum (the row's "length
-// words"), then the row's user-number length byte.
-inline const int32_t indAdrRangeLengthByte = indPlace(0x13F1); // + 10 x row
-inline constexpr int indRangeRowBytes = 10;
 // MPT number bytes of the call groups, 4 a row: the fleet base at +0, the
 // user-number length byte at +2.
 inline const int32_t indAdrGroupNumberBytes = indPlace(0x1425); // + 4 x row

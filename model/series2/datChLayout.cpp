@@ -25,6 +25,7 @@ const datChLayout gDatChLayout = {
         {0,  15,  1,  0x0168,  2,   datChNoSplit,  0,       datChNoCount,  0   }, // CHK_CEdit
     },
     0x128B, 0x128F, // call-range length words
+    0x12C9,         // call-range length bytes
     0x013E,         // selected status-call entry
     0x0F2D,         // home AAD entry
     0x1307,         // AAD texts

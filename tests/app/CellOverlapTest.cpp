@@ -60,6 +60,12 @@ const Sharing kSharing[] = {
      "a maximum below the minimum exchanges the pair"},
     {CL_Person_CRangeGrp_Min, CL_Person_CRangeGrp_Max, true,
      "a maximum below the minimum exchanges the pair"},
+    {CL_Person_CRangeGrp_Min, CL_CallGroup_Number, true,
+     "the radio keeps the group user-number length of call-range row r and call-group row r "
+     "in the same bits of one byte"},
+    {CL_Person_CRangeGrp_Max, CL_CallGroup_Number, true,
+     "the radio keeps the group user-number length of call-range row r and call-group row r "
+     "in the same bits of one byte"},
     {CL_Person_FleetInd, kAnyCell, false, "a new fleet base rebases the stored call numbers"},
     {CL_Person_FleetGrp, kAnyCell, false, "a new fleet base rebases the stored call numbers"},
     {CL_NetFleet_LargeFleet, CL_NetFleet_MiddleFleet, false,
@@ -354,6 +360,14 @@ TEST(CellOverlapCheck, ReportsSharedBitsByCellAndPlaceButNotTheSharingsItKnows)
          {CT_CRange_I, CL_Person_CRangeInd_Max, 3, {{0x11A1, 0x01}}},
          "CL_Person_CRangeInd_Min[2] and CL_Person_CRangeInd_Max[3] both change 0x11A1 (bits "
          "0x01)"},
+        {"a group range and the call group of its row",
+         {CT_CRange_G, CL_Person_CRangeGrp_Max, 1, {{0x142B, 0xB0}}},
+         {CT_Groups, CL_CallGroup_Number, 1, {{0x142B, 0x90}}},
+         ""},
+        {"a group range and the call group of another row",
+         {CT_CRange_G, CL_Person_CRangeGrp_Min, 1, {{0x142B, 0xB0}}},
+         {CT_Groups, CL_CallGroup_Number, 2, {{0x142B, 0x90}}},
+         "CL_Person_CRangeGrp_Min[1] and CL_CallGroup_Number[2] both change 0x142B (bits 0x90)"},
         {"sorting reaches another cell of its list",
          {CT_5Digit, CL_Pers5digit_chars, 4, {{0xE17, 0xFF}}},
          {CT_5Digit, CL_Pers5digit_fin, 3, {{0xE17, 0x10}}},

@@ -45,8 +45,8 @@ constexpr int32_t kCallPrefixes = S1S2(0x0EF2, 0x0D6E); // despatcher, emergency
 constexpr int32_t kCallTypes = S1S2(0x11C9, 0x0FE5);
 constexpr int32_t kRangeInd = S1S2(0x1199, 0x0FB5); // + 4 x row
 constexpr int32_t kRangeGrp = S1S2(0x11B1, 0x0FCD);
-constexpr int32_t kRangeWords = S1S2(0x13E9, 0x128B); // + 10 x row
-constexpr int32_t kRangeLengthByte = kRangeWords + 8;
+constexpr int32_t kRangeWords = S1S2(0x13E9, 0x128B);      // + 10 x row
+constexpr int32_t kRangeLengthByte = S1S2(0x1427, 0x12C9); // + 4 x row
 constexpr int32_t kFiveCount = S1S2(0x0DFE, 0x0C7A);
 constexpr int32_t kFiveRows = S1S2(0x0DFF, 0x0C7B); // + 6 x row
 constexpr int32_t kGroupCount = S1S2(0x0D73, 0x0BEF);
@@ -199,7 +199,7 @@ TEST_F(indCellMapMptTest, EachCellWritesOnlyItsOwnPlaces)
         bool firstSeriesOnly = false;
     };
     const int32_t rInd = kRangeInd + 4, rGrp = kRangeGrp + 4; // row 1
-    const int32_t rWords = kRangeWords + 10, rLen = kRangeLengthByte + 10;
+    const int32_t rWords = kRangeWords + 10, rLen = kRangeLengthByte + 4;
     // clang-format off
     const std::vector<Case> cases = {
         // CPS shows prefixes plus 200
@@ -642,18 +642,112 @@ TEST_F(indCellMapMptTest, CallGroupRowsBeyondTheListStayEmptyAndUnmarked)
     EXPECT_TRUE(Error());
 }
 
-// Call-group row r and call-range row r keep their user-number lengths apart.
-TEST_F(indCellMapMptTest, CallGroupAndCallRangeLengthsDoNotShareABit)
+// A call range reads its user-number length from the byte the radio keeps
+// for its row, as a clone file made elsewhere holds it.
+TEST_F(indCellMapMptTest, CallRangeReadsItsLengthClassFromItsRowsLengthByte)
+{
+    struct Case {
+        int32_t category, cell;
+        int lengthByte;
+        const char* shown;
+    };
+    // Individual row: fleet 2001 (base 2), ident 7; group row: fleet 2100
+    // (base 200), ident 205. Without its set bit a class is not read, and the
+    // fleet's last user (two digits here) decides.
+    const Case cases[] = {
+        {CT_CRange_I, CL_Person_CRangeInd_Min, 0x09, "2001205"},
+        {CT_CRange_I, CL_Person_CRangeInd_Min, 0x08, "200125"},
+        {CT_CRange_I, CL_Person_CRangeInd_Min, 0x01, "200125"},
+        {CT_CRange_I, CL_Person_CRangeInd_Min, 0x90, "200125"},
+        {CT_CRange_G, CL_Person_CRangeGrp_Max, 0x90, "2100905"},
+        {CT_CRange_G, CL_Person_CRangeGrp_Max, 0x80, "210095"},
+        {CT_CRange_G, CL_Person_CRangeGrp_Max, 0x09, "210095"},
+    };
+    const int row = 2;
+    for (const Case& k : cases) {
+        Network();
+        const bool group = k.category == CT_CRange_G;
+        const int32_t limits = (group ? kRangeGrp : kRangeInd) + 4 * row;
+        const int32_t words = kRangeWords + 10 * row + (group ? 4 : 0);
+        Word(limits, group ? 205 : 7);
+        Word(limits + 2, group ? 205 : 7);
+        Word(words, group ? 200 : 2);
+        Word(words + 2, group ? 200 : 2);
+        Image().SetByte(kRangeLengthByte + 4 * row, static_cast<uint8_t>(k.lengthByte));
+        EXPECT_EQ(Show(k.category, k.cell, row).DispText, k.shown)
+            << indCellNameOf(k.cell) << " with length byte " << k.lengthByte;
+        EXPECT_FALSE(Error());
+    }
+}
+
+// Call-range row r and call-group row r keep their user-number lengths in one
+// byte: the individual range in bits 0-1 and 3, where a call group never
+// writes; the group range in bits 4-5 and 7, the very bits of the call group.
+TEST_F(indCellMapMptTest, CallRangeAndCallGroupRowsShareTheLengthByteOfTheirRow)
 {
     Word(kGrpLast, 940);
-    Type(CT_CRange_G, CL_Person_CRangeGrp_Min, 0, "210095"); // two-digit users
-    const int rangeLength = Image().GetByte(kRangeLengthByte);
+    Type(CT_CRange_I, CL_Person_CRangeInd_Min, 0, "2001205"); // three-digit users
+    EXPECT_EQ(Image().GetByte(kRangeLengthByte), 0x09);
     Type(CT_Groups, CL_CallGroup_Number, 0, "2100905"); // three-digit users
-    EXPECT_EQ(Image().GetByte(kRangeLengthByte), rangeLength);
-    EXPECT_EQ(Image().GetByte(kGroupNumberBytes + 2), 0x90);
     EXPECT_EQ(Word(kGroupNumberBytes), 200);
-    EXPECT_EQ(Show(CT_CRange_G, CL_Person_CRangeGrp_Min, 0).DispText, "210095");
+    EXPECT_EQ(Image().GetByte(kGroupNumberBytes + 2), 0x99);
+    EXPECT_EQ(Show(CT_CRange_I, CL_Person_CRangeInd_Min, 0).DispText, "2001205");
     EXPECT_EQ(Show(CT_Groups, CL_CallGroup_Number, 0).DispText, "02100905");
+
+    Type(CT_CRange_I, CL_Person_CRangeInd_Max, 0, "200150"); // two-digit users
+    EXPECT_EQ(Image().GetByte(kRangeLengthByte), 0x98) << "the group class stays";
+    EXPECT_EQ(Show(CT_Groups, CL_CallGroup_Number, 0).DispText, "02100905");
+
+    Type(CT_CRange_G, CL_Person_CRangeGrp_Min, 0, "210095"); // two-digit users
+    EXPECT_EQ(Image().GetByte(kRangeLengthByte), 0x88) << "the individual class stays";
+    EXPECT_EQ(Show(CT_CRange_I, CL_Person_CRangeInd_Max, 0).DispText, "200150");
+    EXPECT_EQ(Show(CT_Groups, CL_CallGroup_Number, 0).DispText, "0210095");
+}
+
+// A call range carried or pasted to another row through its popup menu reads
+// as the same number there: its fleet bases and length class go with it.
+TEST_F(indCellMapMptTest, CallRangeReadsTheSameOnTheRowACommandMovesItTo)
+{
+    struct Case {
+        int32_t category, minCell, maxCell;
+        const char* minText;
+        const char* maxText;
+    };
+    // Fleets other than the image's and three-digit users, where the image's
+    // fleets have two-digit ones.
+    const Case cases[] = {
+        {CT_CRange_I, CL_Person_CRangeInd_Min, CL_Person_CRangeInd_Max, "3001205", "3001210"},
+        {CT_CRange_G, CL_Person_CRangeGrp_Min, CL_Person_CRangeGrp_Max, "3100905", "3100910"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(indCellNameOf(k.minCell));
+        Network();
+        // Call groups with two-digit users on the rows the range passes.
+        for (int row = 0; row < 4; ++row)
+            Type(CT_Groups, CL_CallGroup_Number, row, "210095");
+        Type(k.category, k.minCell, 1, k.minText);
+        Type(k.category, k.maxCell, 1, k.maxText);
+        auto command = [&](int32_t id, int row) {
+            Prepare(k.category, k.minCell, row).Command = id;
+            Run();
+        };
+        auto expectRange = [&](int row) {
+            EXPECT_EQ(Show(k.category, k.minCell, row).DispText, k.minText) << "row " << row;
+            EXPECT_FALSE(Error());
+            EXPECT_EQ(Show(k.category, k.maxCell, row).DispText, k.maxText) << "row " << row;
+            EXPECT_FALSE(Error());
+        };
+        command(CL_PMenu_CarryDown, 1);
+        expectRange(2);
+        command(CL_PMenu_Copy, 2);
+        command(CL_PMenu_Paste, 3);
+        expectRange(3);
+        if (k.category != CT_CRange_I) continue;
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(Show(CT_Groups, CL_CallGroup_Number, row).DispText, "0210095")
+                << "an individual range leaves the call group's length alone";
+        }
+    }
 }
 
 #if PRQX_SERIES != 2

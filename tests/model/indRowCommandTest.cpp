@@ -346,6 +346,125 @@ TEST_F(indRowCommandTest, EditsRowsAsTheCommandsSay)
     }
 }
 
+// Call ranges: besides its two limits, a row owns the fleet bases of both
+// (its length words) and its class bits of the row's user-number length byte.
+#if PRQX_SERIES == 2
+constexpr int32_t kRangeWords = 0x128B, kRangeLength = 0x12C9;
+#else
+constexpr int32_t kRangeWords = 0x13E9, kRangeLength = 0x1427;
+#endif
+struct RangeRow {
+    std::vector<uint8_t> limits, bases;
+    int lengthClass;
+    bool operator==(const RangeRow&) const = default;
+};
+uint8_t RangeClassBits(uint8_t kind)
+{
+    return kind == CHK_CRange_I ? 0x0B : 0xB0;
+}
+int32_t RangeWordsOf(uint8_t kind, int row)
+{
+    return kRangeWords + 10 * row + (kind == CHK_CRange_G ? 4 : 0);
+}
+std::vector<uint8_t> BytesAt(const cmcEeprom& image, int32_t adr, int n)
+{
+    std::vector<uint8_t> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(image.GetByte(adr + i));
+    return v;
+}
+RangeRow RangeAt(const cmcEeprom& image, uint8_t kind, int row)
+{
+    return {BytesAt(image, gDatChLayout.kind[kind].base + 4 * row, 4),
+            BytesAt(image, RangeWordsOf(kind, row), 4),
+            image.GetByte(kRangeLength + 4 * row) & RangeClassBits(kind)};
+}
+// Rows 0..5 of both kinds, each row unlike any other, in the image or in the
+// template; the class bits of the two differ in every row.
+void FillRanges(cmcEeprom& image, bool templ)
+{
+    const uint8_t ind[] = {0x08, 0x09, 0x0A, 0x0B, 0x01, 0x02};
+    const uint8_t grp[] = {0x90, 0x80, 0xB0, 0xA0, 0x10, 0x20};
+    for (int row = 0; row <= 5; ++row) {
+        for (uint8_t kind : {CHK_CRange_I, CHK_CRange_G}) {
+            const auto tag = static_cast<uint8_t>((templ ? 0x80 : 0x10) + 0x20 * kind + row);
+            for (int i = 0; i < 4; ++i) {
+                image.SetByte(gDatChLayout.kind[kind].base + 4 * row + i,
+                              static_cast<uint8_t>(tag + i));
+                image.SetByte(RangeWordsOf(kind, row) + i, static_cast<uint8_t>(tag ^ (0x40 + i)));
+            }
+        }
+        image.SetByte(kRangeLength + 4 * row,
+                      templ ? static_cast<uint8_t>(row % 2 ? 0x00 : 0x33) : ind[row] | grp[row]);
+    }
+}
+
+// A call range that a row command moves, clears or brings in keeps its
+// fleet bases and its user-number length with it; what it shares a byte
+// with stays in place.
+TEST_F(indRowCommandTest, CallRangeRowsTakeTheirFleetBasesAndLengthClassAlong)
+{
+    constexpr int kNone = -1;
+    struct Case {
+        const char* what;
+        int32_t command;
+        int row;
+        int selFirst, selLast;
+        std::vector<int> rows; // where each row's content comes from, as Expect gives it
+    };
+    const Case cases[] = {
+        {"paste of row 1 at row 4", CL_PMenu_Paste, 4, kNone, kNone,
+         Expect({{0, 3}, {1, 1}, {5, 5}})},
+        {"carry up of row 3", CL_PMenu_CarryUp, 3, kNone, kNone,
+         Expect({{0, 1}, {3, 3}, {2, 2}, {4, 5}})},
+        {"carry down of rows 1..2", CL_PMenu_CarryDown, 2, 1, 2,
+         Expect({{0, 0}, {3, 3}, {1, 2}, {4, 5}})},
+        {"delete of row 1", CL_PMenu_Delete, 1, kNone, kNone,
+         Expect({{0, 0}, {2, 5}, {5, 5, true}})},
+        {"insert of two rows at row 2", CL_PMenu_Insert, 2, 2, 3,
+         Expect({{0, 1}, {2, 3, true}, {2, 3}})},
+        {"clear of rows 2..3", CL_PMenu_Clear, 2, 2, 3, Expect({{0, 1}, {2, 3, true}, {4, 5}})},
+    };
+    for (const uint8_t kind : {CHK_CRange_I, CHK_CRange_G}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.what) + (kind == CHK_CRange_I ? ", individual" : ", group"));
+            host.image.Fill(0);
+            host.templ.Fill(0);
+            FillRanges(host.image, false);
+            FillRanges(host.templ, true);
+            const cmcEeprom before = host.image;
+            if (k.command == CL_PMenu_Paste) Run(CL_PMenu_Copy, kind, 1);
+
+            Run(k.command, kind, k.row, k.selFirst, k.selLast);
+
+            for (int row = 0; row <= 5; ++row) {
+                const int from = k.rows[row];
+                const bool templ = from >= kTemplateTag;
+                EXPECT_EQ(RangeAt(host.image, kind, row),
+                          RangeAt(templ ? host.templ : before, kind,
+                                  templ ? from - kTemplateTag : from - 1))
+                    << "row " << row;
+            }
+            // Nothing else changes: not the other kind's rows, nor the bits
+            // of the length byte that are not the kind's.
+            for (int32_t a = 0; a < before.GetSize(); ++a) {
+                uint8_t mine = 0;
+                for (int row = 0; row <= 5; ++row) {
+                    const int32_t limits = gDatChLayout.kind[kind].base + 4 * row;
+                    const int32_t words = RangeWordsOf(kind, row);
+                    if ((a >= limits && a < limits + 4) || (a >= words && a < words + 4))
+                        mine = 0xFF;
+                    if (a == kRangeLength + 4 * row) mine = RangeClassBits(kind);
+                }
+                const uint8_t changed = before.GetByte(a) ^ host.image.GetByte(a);
+                if (changed & ~mine)
+                    ADD_FAILURE() << "byte 0x" << std::hex << a << " changed in bits 0x"
+                                  << int(changed & ~mine);
+            }
+        }
+    }
+}
+
 TEST_F(indRowCommandTest, CopyBuffersTheSelectedRowsWithinTheKind)
 {
     FillTags(host.image, CHK_5Digit, 1);
