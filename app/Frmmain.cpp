@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 
 #include "common/cmcCellObj.h"
 #include "common/cmcColor.h"
@@ -132,8 +135,8 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner)
     cell.Parse(gGTex->GetText("GI_Form_Main_BasicCell", 0), nullptr, nullptr, false);
     if (cell.Font) setFont(cuiToQFont(*cell.Font));
 
-    QRect bounds(gEnviron->Left, gEnviron->Top, gEnviron->Width, gEnviron->Height);
-    setGeometry(KeepInWorkArea(bounds, cuiWorkArea(*this)));
+    const cmcRect saved{gEnviron->Left, gEnviron->Top, gEnviron->Width, gEnviron->Height};
+    setGeometry(KeepInWorkArea(saved, cuiWorkArea(*this)));
 
     DrawIcons();
     treeImages = std::make_unique<cuiImageList>(16);
@@ -157,15 +160,22 @@ TForm1::~TForm1()
     cmcTask::Dispose(task);
 }
 
-QRect TForm1::KeepInWorkArea(QRect b, const QRect& area)
+QRect TForm1::KeepInWorkArea(const cmcRect& saved, const QRect& area)
 {
-    const int right = area.left() + area.width();
-    const int bottom = area.top() + area.height();
-    if (right - 16 < b.left()) b.moveLeft(right - 16);
-    if (bottom - 16 < b.top()) b.moveTop(bottom - 16);
-    if (b.left() + b.width() < area.left() + 16) b.moveLeft(area.left() + 16 - b.width());
-    if (b.top() < area.top()) b.moveTop(area.top());
-    return b;
+    // The stored values are whatever the settings held: worked in 64 bits, and
+    // the size kept within the work area, so no sum leaves int.
+    const int64_t width = std::clamp<int64_t>(saved.width, 0, area.width());
+    const int64_t height = std::clamp<int64_t>(saved.height, 0, area.height());
+    const int64_t right = int64_t{area.left()} + area.width();
+    const int64_t bottom = int64_t{area.top()} + area.height();
+    int64_t left = saved.left;
+    int64_t top = saved.top;
+    if (right - 16 < left) left = right - 16;
+    if (bottom - 16 < top) top = bottom - 16;
+    if (left + width < int64_t{area.left()} + 16) left = int64_t{area.left()} + 16 - width;
+    if (top < area.top()) top = area.top();
+    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                 static_cast<int>(height));
 }
 
 void TForm1::DrawIcons()
@@ -258,9 +268,40 @@ void frmmainInstallFatalReporter()
     cmcSetFatalReporter(&ShowFatal);
 }
 
+bool frmmainGuard(const std::function<void()>& step)
+{
+    std::string text;
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+        text = "An unknown exception occurred.";
+    }
+    plat::ShowMessage({QGuiApplication::applicationDisplayName().toStdString(), text,
+                       plat::MsgIcon::Error, plat::MsgButtons::Ok});
+    return false;
+}
+
+bool frmmainNotify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    frmmainGuard([&] {
+        handled = static_cast<QApplication*>(QCoreApplication::instance())
+                      ->QApplication::notify(receiver, event);
+    });
+    return handled;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    return frmmainNotify(receiver, event);
+}
+
 int frmmainRun(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     cuiMessageService boxes;
     plat::ScopedMessageService useBoxes(boxes);
     frmmainInstallFatalReporter();
@@ -272,10 +313,9 @@ int frmmainRun(int argc, char** argv)
     }
     frmmainCreateGlobals(setup);
     TForm1* form = nullptr;
-    if (gEnviron->IsFirstInstance()) {
-        form = new TForm1;
-        app.exec();
-    }
+    // A form that could not be made ends the program after the box.
+    if (gEnviron->IsFirstInstance() && frmmainGuard([&] { form = new TForm1; }))
+        frmmainGuard([] { QApplication::exec(); });
     frmmainDestroyGlobals();
     delete form;
     cmcTask::FreeReleased();

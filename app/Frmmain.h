@@ -1,8 +1,12 @@
 #pragma once
+#include <QApplication>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QRect>
+#include <functional>
 #include <memory>
+
+#include "common/cmcWindowPlace.h"
 
 class cmcTask;
 class cuiImageList;
@@ -18,8 +22,9 @@ public:
     ~TForm1() override;
 
     // Saved bounds moved so that the caption bar lies inside the work area and
-    // at least 16 pixels of the window show; the size is kept.
-    static QRect KeepInWorkArea(QRect bounds, const QRect& workArea);
+    // at least 16 pixels of the window show; a size larger than the work area
+    // is cut to it, a negative one to nothing (the minimum size then holds).
+    static QRect KeepInWorkArea(const cmcRect& saved, const QRect& workArea);
 
     cuiImageList* TreeImages() const { return treeImages.get(); }
     cuiImageList* ToolImages() const { return toolImages.get(); }
@@ -38,6 +43,22 @@ private:
     std::unique_ptr<cuiImageList> toolImages;
     cmcTask* task = nullptr;
 };
+
+// The application object: an exception that escapes an event handler is
+// shown in an error box, and the message loop goes on.
+class TApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Runs one step of the program; an exception that escapes it is shown in an
+// error box captioned with the application's title. False after an exception.
+bool frmmainGuard(const std::function<void()>& step);
+// Delivers the event as the application object does, guarded; an event whose
+// handler threw counts as not handled.
+bool frmmainNotify(QObject* receiver, QEvent* event);
 
 // The five globals of the programming program, created in this order:
 // environment, text table, help text table, event manager, main object.

@@ -1,5 +1,6 @@
 #include "model/indConv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -350,8 +351,10 @@ int indConvTimer(cmcCellCapsule* c, int* value, int units, int minimum, int maxi
     if (c->Mode == 1) {
         const std::string kept = indFilterText(c->EditText, ".").substr(0, 9);
         if (!kept.empty()) {
-            v = static_cast<int>((std::strtod(kept.c_str(), nullptr) + 0.0005) * units);
-            indClampInt(minimum, maximum, v);
+            // Clamped before the conversion: nine digits times the units leave int.
+            const double r = (std::strtod(kept.c_str(), nullptr) + 0.0005) * units;
+            v = static_cast<int>(
+                std::clamp(r, static_cast<double>(minimum), static_cast<double>(maximum)));
             changed = 1;
         }
         const std::string word = indFilterText(c->EditText, "ofOF");

@@ -130,8 +130,11 @@ bool indEnviron::LoadUser()
     s->endGroup();
 
     s->beginGroup("Recent File List");
-    for (int i = 0; i < RecentCount; ++i)
-        Recent->AddBottom(ReadText(*s, QString("Recent%1").arg(i)));
+    // Empty values are the unused places of a shorter list, not entries.
+    for (int i = 0; i < RecentCount; ++i) {
+        const std::string path = ReadText(*s, QString("Recent%1").arg(i));
+        if (!path.empty()) Recent->AddBottom(path);
+    }
     s->endGroup();
 
     s->beginGroup("View Option");

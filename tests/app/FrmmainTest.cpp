@@ -9,6 +9,11 @@
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "app/ProgramFixture.h"
 #include "common/cmcEvMan.h"
@@ -31,7 +36,8 @@ TEST(TForm1Bounds, SavedBoundsAreKeptInsideTheWorkArea)
 {
     const QRect area(0, 0, 1280, 1000); // screen minus the task bar
     struct Case {
-        QRect saved, expected;
+        cmcRect saved;
+        QRect expected;
     };
     const Case cases[] = {
         {{100, 80, 800, 600}, {100, 80, 800, 600}},
@@ -43,9 +49,38 @@ TEST(TForm1Bounds, SavedBoundsAreKeptInsideTheWorkArea)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TForm1::KeepInWorkArea(c.saved, area), c.expected)
-            << c.saved.x() << "," << c.saved.y();
+            << c.saved.left << "," << c.saved.top;
     EXPECT_EQ(TForm1::KeepInWorkArea({5000, 5000, 300, 200}, QRect(100, 50, 800, 600)),
               QRect(884, 634, 300, 200));
+}
+
+// Stored values are not to be trusted: whatever they hold, the window fits the
+// work area's size and shows at least 16 pixels of itself inside it.
+TEST(TForm1Bounds, StoredBoundsOfAnyValueGiveAWindowWithinTheWorkArea)
+{
+    const QRect area(0, 30, 1280, 970);
+    const int big = std::numeric_limits<int>::max();
+    const int small = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        cmcRect saved;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"a size larger than the screen", {0, 30, 100000, 100000}, {0, 30, 1280, 970}},
+        {"the largest values", {big, big, big, big}, {1264, 984, 1280, 970}},
+        {"the largest size at the origin", {0, 30, big, big}, {0, 30, 1280, 970}},
+        {"the smallest values", {small, small, small, small}, {16, 30, 0, 0}},
+        {"a negative size", {100, 100, -500, -300}, {100, 100, 0, 0}},
+        {"far left and above", {small, small, 800, 600}, {-784, 30, 800, 600}},
+        {"far right and below", {big, big, 800, 600}, {1264, 984, 800, 600}},
+    };
+    for (const Case& c : cases) {
+        const QRect placed = TForm1::KeepInWorkArea(c.saved, area);
+        EXPECT_EQ(placed, c.expected) << c.what;
+        EXPECT_LE(placed.width(), area.width()) << c.what;
+        EXPECT_LE(placed.height(), area.height()) << c.what;
+    }
 }
 
 class TForm1Test : public ProgramFixture
@@ -113,6 +148,15 @@ TEST_F(TForm1Test, MissingOverlayEndsTheProgramBeforeAnyWindow)
     cuiMain::SetProgramFolder(folder.path().toStdString());
     EXPECT_EXIT(frmmainCreateGlobals(setup), ::testing::ExitedWithCode(3),
                 "The index 'GI_PCG_Seg_Data' was not found.");
+}
+
+TEST_F(TForm1Test, AStoredSizeLargerThanTheScreenOpensAtTheWorkAreasSize)
+{
+    StoreBounds(0, 0, 5000, 4000);
+    Start();
+    const QRect area = cuiWorkArea(*form);
+    EXPECT_LE(form->width(), area.width());
+    EXPECT_LE(form->height(), area.height());
 }
 
 TEST_F(TForm1Test, BoundsSavedOutsideTheScreenAreBroughtBack)
@@ -220,6 +264,79 @@ TEST_F(TForm1Test, TheApplicationTitleIsTheProgramsTitle)
     EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(),
               gGTex->GetText("GI_Sys_AppTitle", 0));
     EXPECT_TRUE(form->windowTitle().endsWith(QGuiApplication::applicationDisplayName()));
+}
+
+// Throws from its handler of one event type.
+class ThrowingObject : public QObject
+{
+public:
+    static constexpr QEvent::Type Faulty = QEvent::User;
+    int handled = 0;
+
+    bool event(QEvent* e) override
+    {
+        if (e->type() == Faulty) throw std::runtime_error("List index out of bounds (12)");
+        if (e->type() != QEvent::User + 1) return QObject::event(e);
+        ++handled;
+        return true;
+    }
+};
+
+// An exception that escapes the form's creation or an event handler is shown,
+// not a silent end of the program.
+TEST_F(TForm1Test, EscapingExceptionsAreShownInAnErrorBox)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        bool completes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a step without a fault", [] {}, true, ""},
+        {"a standard exception", [] { throw std::runtime_error("Out of system resources"); }, false,
+         "Out of system resources"},
+        {"a memory shortage", [] { throw std::bad_alloc(); }, false, std::bad_alloc().what()},
+        {"anything else thrown", [] { throw 42; }, false, "An unknown exception occurred."},
+        {"a form whose creation fails",
+         [] {
+             auto form = std::make_unique<QMainWindow>();
+             throw std::runtime_error("Cannot create window");
+         },
+         false, "Cannot create window"},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        EXPECT_EQ(frmmainGuard(c.step), c.completes) << c.what;
+        if (c.completes) {
+            EXPECT_TRUE(boxes.shown.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+        EXPECT_EQ(boxes.shown[0].text, c.text) << c.what;
+        EXPECT_EQ(boxes.shown[0].icon, plat::MsgIcon::Error) << c.what;
+        EXPECT_EQ(boxes.shown[0].caption, QGuiApplication::applicationDisplayName().toStdString())
+            << c.what;
+    }
+}
+
+TEST_F(TForm1Test, AnExceptionInAnEventHandlerIsShownAndTheProgramGoesOn)
+{
+    Start();
+    ThrowingObject target;
+    QEvent faulty(ThrowingObject::Faulty);
+    EXPECT_FALSE(frmmainNotify(&target, &faulty));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "List index out of bounds (12)");
+    EXPECT_EQ(boxes.shown[0].caption, gGTex->GetText("GI_Sys_AppTitle", 0));
+    EXPECT_EQ(boxes.shown[0].icon, plat::MsgIcon::Error);
+
+    // The next event is delivered as usual.
+    QEvent next(static_cast<QEvent::Type>(QEvent::User + 1));
+    EXPECT_TRUE(frmmainNotify(&target, &next));
+    EXPECT_EQ(target.handled, 1);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(form->isVisible());
 }
 
 // The real program, started from its build folder with settings and lock in

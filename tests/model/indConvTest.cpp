@@ -377,6 +377,27 @@ TEST_F(indConvTest, TimerCommitsDisplayAndOffText)
     EXPECT_EQ(cap.DispText, "  1.234");
 }
 
+// An entry far beyond the limits stores the nearest limit, never a wrapped value.
+TEST_F(indConvTest, TimerHugeEntryStoresTheLimit)
+{
+    struct Case {
+        const char* typed;
+        int units, minimum, maximum;
+        int stored;
+    } cases[] = {
+        {"3000000", 1000, 0, 255, 255},   {"999999999", 10, 600, 3000, 3000},
+        {"999999999", 1000, 0, 255, 255}, {"2147484", 1000, 0, 255, 255},
+        {"99999.999", 1000, 0, 255, 255}, {"0.0001", 10, 600, 3000, 600},
+    };
+    for (const Case& c : cases) {
+        int v = 7;
+        EXPECT_EQ(indConvTimer(&Typed(c.typed), &v, c.units, c.minimum, c.maximum, 0, 0, &action),
+                  1)
+            << c.typed;
+        EXPECT_EQ(v, c.stored) << c.typed << " in units " << c.units;
+    }
+}
+
 TEST_F(indConvTest, TimerKeys)
 {
     int v = 3000;

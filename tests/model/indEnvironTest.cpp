@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -190,8 +192,8 @@ TEST_F(indEnvironTest, StoredValuesComeBackAndAreLimited)
     EXPECT_EQ(e->Top, 12);
     EXPECT_EQ(e->Width, 700);
     EXPECT_EQ(e->Height, 500);
-    // Two paths and one empty entry: the empty texts collapse into one.
-    EXPECT_EQ(e->Recent->GetCount(), 3);
+    // Two paths; the empty places after them are no entries.
+    EXPECT_EQ(e->Recent->GetCount(), 2);
     EXPECT_EQ(e->Recent->GetPath(0), "/home/jo/r0.dat");
     EXPECT_EQ(e->Recent->GetPath(1), "/home/jo/r1.dat");
 }
@@ -239,9 +241,43 @@ TEST_F(indEnvironTest, MissingTextsReadEmptyWithoutFailing)
     auto e = Make();
     EXPECT_EQ(e->ComPort, 3);
     EXPECT_EQ(e->CurrentDirectory, "");
-    EXPECT_EQ(e->Recent->GetCount(), 1); // ten empty texts are one entry
-    EXPECT_EQ(e->Recent->GetPath(0), "");
+    EXPECT_EQ(e->Recent->GetCount(), 0); // ten empty texts are no entry
     EXPECT_EQ(e->UserName, "");
+}
+
+// Empty stored places are skipped wherever they stand, so the list reads the
+// same at every start.
+TEST_F(indEnvironTest, EmptyRecentEntriesAreSkippedWhenRead)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> stored; // Recent0 onwards, the rest empty
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"an empty place in front", {"", "/a/one.dat"}, {"/a/one.dat"}},
+        {"empty places between",
+         {"/a/one.dat", "", "", "/a/two.dat"},
+         {"/a/one.dat", "/a/two.dat"}},
+        {"only empty places", {"", "", ""}, {}},
+        {"the last place filled",
+         {"", "", "", "", "", "", "", "", "", "/a/ten.dat"},
+         {"/a/ten.dat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteValid();
+        for (int i = 0; i < 10; ++i)
+            WriteValue(QString("Recent File List/Recent%1").arg(i),
+                       i < static_cast<int>(c.stored.size()) ? c.stored[i] : "");
+        for (int start = 0; start < 2; ++start) { // a second start reads what the first saved
+            auto e = Make();
+            std::vector<std::string> listed;
+            for (int i = 0; i < e->Recent->GetCount(); ++i)
+                listed.push_back(e->Recent->GetPath(i));
+            EXPECT_EQ(listed, c.listed) << "start " << start + 1;
+        }
+    }
 }
 
 TEST_F(indEnvironTest, AForeignMarkerMeansDefaultsAndNoOwnerTexts)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -42,6 +43,15 @@ protected:
 
 TEST_F(cuiMainSheetTest, ChoosingATreeNodeOpensItsSheetAndItsPositionComesBack)
 {
+    // Whatever folder the test runs in (the checkout too), it leaves nothing there.
+    const QString startFolder = QDir::currentPath();
+    QTemporaryDir runFolder;
+    ASSERT_TRUE(QDir::setCurrent(runFolder.path()));
+    struct Back {
+        QString folder;
+        ~Back() { QDir::setCurrent(folder); }
+    } back{startFolder};
+
     Start();
     form->resize(900, 560);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -72,9 +82,11 @@ TEST_F(cuiMainSheetTest, ChoosingATreeNodeOpensItsSheetAndItsPositionComesBack)
     gMain->CurrentSheet->Grid()->setFocus();
     QTest::keyClick(gMain->CurrentSheet->Grid(), Qt::Key_Down);
     QTest::qWait(100);
-    const QString shot =
-        QDir::current().filePath(QString("main_window_sheet_s%1.png").arg(PRQX_SERIES));
+    const QString shot = QString("%1/main_window_sheet_s%2.png")
+                             .arg(QCoreApplication::applicationDirPath())
+                             .arg(PRQX_SERIES);
     EXPECT_TRUE(form->grab().save(shot));
+    EXPECT_TRUE(QDir(runFolder.path()).isEmpty()) << "nothing written into the current folder";
 }
 
 TEST_F(cuiMainSheetTest, ClosingTheSheetRemembersItAndTheTaskReopensIt)

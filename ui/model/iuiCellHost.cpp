@@ -28,6 +28,25 @@ namespace
 // The desktop's browser shows the help file.
 iuiUrlOpener gHelpOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
+// Each "%s" of the text in turn takes the next value.
+std::string FillIn(std::string text, std::initializer_list<std::string> values)
+{
+    size_t from = 0;
+    for (const std::string& value : values) {
+        const size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+void HelpWarning(const std::string& text)
+{
+    plat::ShowMessage(
+        {gGTex->GetText("GI_Sys_AppTitle", 0), text, plat::MsgIcon::Warning, plat::MsgButtons::Ok});
+}
+
 class MainHost : public indCellHost
 {
 public:
@@ -74,18 +93,18 @@ public:
     void ShowHelp(const std::string& file, int command, int context) override
     {
         const QString path = QString::fromUtf8(file.c_str());
-        if (QFileInfo(path).isFile()) {
-            QUrl url = QUrl::fromLocalFile(path);
-            const std::string fragment = indHelpFragment(command, context);
-            if (!fragment.empty()) url.setFragment(QString::fromStdString(fragment));
-            if (gHelpOpener) gHelpOpener(url);
+        if (!QFileInfo(path).isFile()) {
+            HelpWarning(FillIn(gGTex->GetText("GI_Mess_NoHelpFile", 0), {file}));
             return;
         }
-        std::string text = gGTex->GetText("GI_Mess_NoHelpFile", 0);
-        const size_t at = text.find("%s");
-        if (at != std::string::npos) text.replace(at, 2, file);
-        plat::ShowMessage({gGTex->GetText("GI_Sys_AppTitle", 0), text, plat::MsgIcon::Warning,
-                           plat::MsgButtons::Ok});
+        QUrl url = QUrl::fromLocalFile(path);
+        const std::string fragment = indHelpFragment(command, context);
+        if (!fragment.empty()) url.setFragment(QString::fromStdString(fragment));
+        if (gHelpOpener && gHelpOpener(url)) return;
+        // Without a browser the user can still open the file by hand.
+        const std::string topic =
+            fragment.empty() ? gGTex->GetText("GI_AppInd_HelpContents", 0) : fragment;
+        HelpWarning(FillIn(cmcGTexJoinLines(*gGTex, "GI_Mess_NoHelpViewer"), {file, topic}));
     }
     intptr_t MainMenu() override { return reinterpret_cast<intptr_t>(gMain->MainMenu); }
     int MainMenuSubItems(int32_t cellId) override

@@ -23,6 +23,7 @@ class iuiCellHostHelpTest : public ProgramFixture
 protected:
     QTemporaryDir folder;
     std::vector<QUrl> opened;
+    bool browserStarts = true;
     iuiUrlOpener saved;
 
     void SetUp() override
@@ -34,7 +35,7 @@ protected:
         cuiMain::SetProgramFolder(folder.path().toStdString() + "/");
         saved = iuiSetHelpOpener([this](const QUrl& url) {
             opened.push_back(url);
-            return true;
+            return browserStarts;
         });
     }
     void TearDown() override
@@ -103,6 +104,36 @@ TEST_F(iuiCellHostHelpTest, MissingHelpFileIsNamedInsteadOfOpened)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].text.find(HelpFile().toStdString()), std::string::npos)
         << boxes.shown[0].text;
+}
+
+// When nothing can show the file, the user learns where it is and which topic
+// was asked for, so that it can be opened by hand.
+TEST_F(iuiCellHostHelpTest, HelpWithoutABrowserNamesTheFileAndTheTopic)
+{
+    Start();
+    WriteHelpFile();
+    browserStarts = false;
+    struct Case {
+        const char* what;
+        int32_t cellId, command, key;
+        std::string topic;
+    };
+    const Case cases[] = {
+        {"a setting's topic", CL_Person_OwnPrefix, CL_PMenu_Help, 0, "context-1010"},
+        {"the contents", CL_Help_Contents, 0, 13, gGTex->GetText("GI_AppInd_HelpContents", 0)},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        boxes.shown.clear();
+        Ask(c.cellId, c.command, c.key);
+        EXPECT_EQ(opened.size(), 1u) << c.what;
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+        const plat::MsgRequest& box = boxes.shown[0];
+        EXPECT_NE(box.text.find(HelpFile().toStdString()), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find(c.topic), std::string::npos) << box.text;
+        EXPECT_EQ(box.text.find("%s"), std::string::npos) << box.text;
+        EXPECT_EQ(box.icon, plat::MsgIcon::Warning) << c.what;
+    }
 }
 
 } // namespace
