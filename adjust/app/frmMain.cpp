@@ -488,7 +488,9 @@ AdjLayoutInput frmMain::LayoutMeasures() const
     int needed = 0;
     for (int i = 0; i < 2; ++i) {
         const QListWidget* list = lbo01[i];
-        int rowHeight = list->fontMetrics().lineSpacing();
+        // Some fonts space their lines closer than their glyphs are high.
+        const QFontMetrics metrics = list->fontMetrics();
+        int rowHeight = std::max(metrics.lineSpacing(), metrics.height());
         for (int row = 0; row < list->count(); ++row)
             rowHeight = std::max(rowHeight, list->sizeHintForRow(row));
         const int rows = std::max(list->count(), lines[i]);

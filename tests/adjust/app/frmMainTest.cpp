@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -211,16 +212,19 @@ TEST_F(frmMainTest, ReadoutListsShowEveryLineInEachMonospaceFamily)
     ASSERT_EQ(win->lbo01[1]->count(), 10);
     const QStringList installed = QFontDatabase::families();
     int tried = 0;
-    for (const char* family : {"DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS"}) {
-        if (!installed.contains(family)) continue;
+    for (const QString family : {"DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS"}) {
+        // A family may be listed once per foundry, as "Nimbus Mono PS [urw]".
+        if (!std::any_of(installed.begin(), installed.end(),
+                         [&](const QString& f) { return f.startsWith(family); }))
+            continue;
         ++tried;
         for (QListWidget* list : win->lbo01)
             list->setFont(QFont(family, 9));
-        ASSERT_EQ(QFontInfo(win->lbo01[1]->font()).family(), family);
+        ASSERT_TRUE(QFontInfo(win->lbo01[1]->font()).family().startsWith(family));
         win->ops().RigOpFunc_FormLayout();
         QCoreApplication::sendPostedEvents();
         for (QListWidget* list : win->lbo01)
-            EXPECT_EQ(HiddenLines(list), "") << family;
+            EXPECT_EQ(HiddenLines(list), "") << family.toStdString();
     }
     EXPECT_GE(tried, 2) << "needs two monospace families installed";
 }
