@@ -257,6 +257,15 @@ void frmmainInstallFatalReporter()
     cmcSetFatalReporter(&ShowFatal);
 }
 
+void frmmainTellInstanceError()
+{
+    const std::string& why = gEnviron->InstanceError();
+    if (why.empty()) return;
+    plat::ShowMessage({gGTex->GetText("GI_Sys_AppTitle", 0),
+                       why + "\nThe program cannot tell whether another copy is running.",
+                       plat::MsgIcon::Error, plat::MsgButtons::Ok});
+}
+
 int frmmainRun(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -274,6 +283,8 @@ int frmmainRun(int argc, char** argv)
     if (gEnviron->IsFirstInstance()) {
         form = new TForm1;
         app.exec();
+    } else {
+        frmmainTellInstanceError();
     }
     frmmainDestroyGlobals();
     delete form;

@@ -51,7 +51,6 @@ void frmCom::comOpen(bool bo)
         settings.rts = true;
         openError_.clear();
         port_ = plat::openSerialPort(comPortNum_, settings, openError_);
-        writeFailed_ = false;
         if (port_ == nullptr) {
             errCannotOpen_ = true;
         } else {
@@ -78,6 +77,8 @@ void frmCom::closePort()
         notifier_.release()->deleteLater();
     }
     port_.reset();
+    // A failure of the closed port is reported already or no longer matters.
+    writeFailed_ = false;
 }
 
 int32_t frmCom::comOutFree() const
@@ -119,7 +120,6 @@ void frmCom::endFailedWrite()
     if (!writeFailed_) return;
     // As a refused send: nothing went out, so the exchange failed.
     comOpen(false);
-    writeFailed_ = false;
     qdx3D.nowError(clsCmcQdx3Drv::ErrWriteRefused);
 }
 
