@@ -279,8 +279,10 @@ bool frmmainGuard(const std::function<void()>& step)
     } catch (...) {
         text = "An unknown exception occurred.";
     }
-    plat::ShowMessage({QGuiApplication::applicationDisplayName().toStdString(), text,
-                       plat::MsgIcon::Error, plat::MsgButtons::Ok});
+    // The program's title once its texts are loaded; before that, the program's name.
+    const std::string caption = gGTex ? gGTex->GetText("GI_Sys_AppTitle", 0)
+                                      : QCoreApplication::applicationName().toStdString();
+    plat::ShowMessage({caption, text, plat::MsgIcon::Error, plat::MsgButtons::Ok});
     return false;
 }
 
@@ -299,6 +301,15 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     return frmmainNotify(receiver, event);
 }
 
+void frmmainTellInstanceError()
+{
+    const std::string& why = gEnviron->InstanceError();
+    if (why.empty()) return;
+    plat::ShowMessage({gGTex->GetText("GI_Sys_AppTitle", 0),
+                       why + "\nThe program cannot tell whether another copy is running.",
+                       plat::MsgIcon::Error, plat::MsgButtons::Ok});
+}
+
 int frmmainRun(int argc, char** argv)
 {
     TApplication app(argc, argv);
@@ -314,7 +325,9 @@ int frmmainRun(int argc, char** argv)
     frmmainCreateGlobals(setup);
     TForm1* form = nullptr;
     // A form that could not be made ends the program after the box.
-    if (gEnviron->IsFirstInstance() && frmmainGuard([&] { form = new TForm1; }))
+    if (!gEnviron->IsFirstInstance())
+        frmmainTellInstanceError();
+    else if (frmmainGuard([&] { form = new TForm1; }))
         frmmainGuard([] { QApplication::exec(); });
     frmmainDestroyGlobals();
     delete form;

@@ -68,5 +68,8 @@ void frmmainCreateGlobals(const indEnvironSetup& setup);
 void frmmainDestroyGlobals();
 // Program-wide faults show an error box captioned with the program's file name.
 void frmmainInstallFatalReporter();
+// Not the first instance because the lock could not be made (no other copy holds it):
+// tells the user why before the program ends.
+void frmmainTellInstanceError();
 // The program: 0 in every case; a second instance ends at once and silently.
 int frmmainRun(int argc, char** argv);

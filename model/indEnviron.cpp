@@ -64,6 +64,11 @@ indEnviron::indEnviron(const std::string& mutexName, const std::string& settings
     }
 }
 
+const std::string& indEnviron::InstanceError() const
+{
+    return Mutex->Error();
+}
+
 indEnviron::~indEnviron()
 {
     if (FirstInstance && Marker == MarkerValue) Save();

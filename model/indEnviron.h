@@ -25,7 +25,7 @@ struct indEnvironSetup {
     std::string systemRoot; // the same for the machine-wide owner information
     std::string lockFolder;
     std::string defaultsFile; // shipped defaults of settings the user has not set
-    int screenWidth = 1024; // screen size in pixels for the default window bounds
+    int screenWidth = 1024;   // screen size in pixels for the default window bounds
     int screenHeight = 768;
 };
 
@@ -46,6 +46,9 @@ public:
     indEnviron& operator=(const indEnviron&) = delete;
 
     int IsFirstInstance() const { return FirstInstance; }
+    // Why the single-instance lock could not be made; "" for the first instance and
+    // when another copy holds the lock.
+    const std::string& InstanceError() const;
     void SetDefaults();
     void Load();
     void Save();

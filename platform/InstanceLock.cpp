@@ -6,6 +6,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 std::string InstanceLock::DefaultFolder()
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -19,9 +22,17 @@ InstanceLock::InstanceLock(const std::string& name, const std::string& folder)
     if (!dir.empty() && dir.back() != '/') dir += '/';
     path = dir + name + ".lock";
     int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (f < 0) return;
+    if (f < 0) {
+        error = "Cannot create the lock file " + path + ": " + std::strerror(errno) + ".";
+        return;
+    }
     if (::flock(f, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
         ::close(f);
+        if (err == EWOULDBLOCK)
+            heldElsewhere = true;
+        else
+            error = "Cannot lock the file " + path + ": " + std::strerror(err) + ".";
         return;
     }
     fd = f;

@@ -19,11 +19,17 @@ public:
 
     // True when this object holds the lock: no other holder existed.
     bool IsOwner() const { return fd >= 0; }
+    // True when another holder has the lock: another copy runs.
+    bool HeldElsewhere() const { return heldElsewhere; }
+    // Why the lock could not be made when neither of the above holds; else "".
+    const std::string& Error() const { return error; }
     const std::string& FilePath() const { return path; }
 
     static std::string DefaultFolder();
 
 private:
     std::string path;
+    std::string error;
     int fd = -1;
+    bool heldElsewhere = false;
 };

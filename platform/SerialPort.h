@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plat
@@ -20,6 +21,15 @@ struct SerialSettings {
     StopBits stopBits = StopBits::One;
     bool dtr = false; // modem control lines while the port is open
     bool rts = true;
+};
+
+// Line errors the serial driver has counted since the device was set up. Only growth
+// means something: the counters do not start at 0 when the port opens.
+struct LineErrorCounts {
+    uint32_t frame = 0;
+    uint32_t parity = 0;
+    uint32_t overrun = 0;
+    uint32_t brk = 0; // break conditions
 };
 
 // An open serial device. Nothing blocks: reads return what has arrived, writes
@@ -44,6 +54,8 @@ public:
     virtual int descriptor() const { return -1; }
     // The device this port was opened on, for messages.
     virtual std::string deviceName() const = 0;
+    // The driver's line error counters; nothing when the device keeps none.
+    virtual std::optional<LineErrorCounts> lineErrors() { return std::nullopt; }
 };
 
 // Opens port number `port` (1-based) with `settings`. On failure answers null

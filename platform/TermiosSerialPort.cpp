@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -222,6 +223,19 @@ int TermiosSerialPort::outQueue()
     int n = 0;
     if (ioctl(fd_, TIOCOUTQ, &n) != 0) return 0;
     return n;
+}
+
+std::optional<LineErrorCounts> TermiosSerialPort::lineErrors()
+{
+    struct serial_icounter_struct ic {
+    };
+    if (ioctl(fd_, TIOCGICOUNT, &ic) != 0) return std::nullopt;
+    LineErrorCounts c;
+    c.frame = static_cast<uint32_t>(ic.frame);
+    c.parity = static_cast<uint32_t>(ic.parity);
+    c.overrun = static_cast<uint32_t>(ic.overrun);
+    c.brk = static_cast<uint32_t>(ic.brk);
+    return c;
 }
 
 void TermiosSerialPort::purge()

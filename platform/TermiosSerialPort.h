@@ -23,6 +23,8 @@ public:
     void purge() override;
     int descriptor() const override { return fd_; }
     std::string deviceName() const override { return path_; }
+    // TIOCGICOUNT; a pseudo-terminal and some USB adapters answer none.
+    std::optional<LineErrorCounts> lineErrors() override;
 
     // The sentence an open failure gives, for the cause `err` (an errno value).
     static std::string openErrorText(const std::string& path, int err);

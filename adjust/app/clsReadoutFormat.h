@@ -10,6 +10,9 @@ class clsReadoutFormat
 public:
     static constexpr int kAdLines = 5;
     static constexpr int kDaLines = 9;
+    // Lines of each list: the header line and the readings.
+    static constexpr int kAdListLines = 1 + kAdLines;
+    static constexpr int kDaListLines = 1 + kDaLines;
 
     // Line text for reading v (0..255) of A/D line k (0..4) or D/A line k (0..8).
     static std::string AdLine(int k, int v);

@@ -242,7 +242,8 @@ void frmMain::updateChecks()
 // ---- link error message ------------------------------------------------------------
 
 std::string frmMain::CloneErrText(bool cannotOpen, int16_t comPortNum, bool overflow,
-                                  int16_t driverError, int16_t sequenceError)
+                                  int16_t driverError, int16_t sequenceError,
+                                  const std::string& openError)
 {
     std::string headline;
     std::vector<const char*> checks{kCheckS, kCheckC, kCheckP};
@@ -250,6 +251,7 @@ std::string frmMain::CloneErrText(bool cannotOpen, int16_t comPortNum, bool over
     bool extraLine = false;
     if (cannotOpen) {
         headline = "Cannot access COM" + std::to_string(comPortNum) + ".";
+        if (!openError.empty()) headline += "\r\n" + openError;
     } else if (overflow) {
         headline = "COM buffer overflow.";
     } else if (driverError >= 1 && driverError <= 5) {
@@ -286,8 +288,9 @@ std::string frmMain::CloneErrText(bool cannotOpen, int16_t comPortNum, bool over
 
 void frmMain::MsgBoxCloneErr(clsCmcQdx3Sequence& seq)
 {
-    const std::string text = CloneErrText(com_.errCannotOpen(), com_.comPortNum(),
-                                          com_.errOverflow(), com_.qdx3D.lastError(), seq.error());
+    const std::string text =
+        CloneErrText(com_.errCannotOpen(), com_.comPortNum(), com_.errOverflow(),
+                     com_.qdx3D.lastError(), seq.error(), com_.comOpenError());
     // The next operation starts from a fresh connection.
     ops_->RigOpFunc_ResetAll();
     if (!text.empty()) ShowErrorBox(text);
@@ -479,11 +482,22 @@ AdjLayoutInput frmMain::LayoutMeasures() const
     in.titleHeight = twipsY(lblTitle->height());
     in.progressWidth = twipsX(lblProgress->width());
     in.progressHeight = twipsY(lblProgress->height());
-    // The longer list, the D/A one, shows every line without scrolling.
-    const QListWidget* da = lbo01[1];
-    const int rowHeight = std::max(da->sizeHintForRow(0), da->fontMetrics().height());
-    in.readoutListHeight =
-        twipsY(rowHeight * clsReadoutFormat::kDaLines + 2 * da->frameWidth() + 2 * da->spacing());
+    // Each list shows its header and every reading without scrolling, in whatever font
+    // its family resolves to.
+    const int lines[2] = {clsReadoutFormat::kAdListLines, clsReadoutFormat::kDaListLines};
+    int needed = 0;
+    for (int i = 0; i < 2; ++i) {
+        const QListWidget* list = lbo01[i];
+        // Some fonts space their lines closer than their glyphs are high.
+        const QFontMetrics metrics = list->fontMetrics();
+        int rowHeight = std::max(metrics.lineSpacing(), metrics.height());
+        for (int row = 0; row < list->count(); ++row)
+            rowHeight = std::max(rowHeight, list->sizeHintForRow(row));
+        const int rows = std::max(list->count(), lines[i]);
+        needed =
+            std::max(needed, rows * (rowHeight + 2 * list->spacing()) + 2 * list->frameWidth());
+    }
+    in.readoutListHeight = twipsY(needed);
     return in;
 }
 

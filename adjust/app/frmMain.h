@@ -44,9 +44,11 @@ public:
     void loadData(clsCmcProfileIO& objProf) override;
 
     // The link error message for the port form's flags, the driver's last error and
-    // the sequencer's error; CR LF between lines.
+    // the sequencer's error; CR LF between lines. `openError` says which device the
+    // port number stands for and why it did not open.
     static std::string CloneErrText(bool cannotOpen, int16_t comPortNum, bool overflow,
-                                    int16_t driverError, int16_t sequenceError);
+                                    int16_t driverError, int16_t sequenceError,
+                                    const std::string& openError = "");
 
     clsIndOp_RigR71N& ops() { return *ops_; }
 

@@ -16,6 +16,7 @@ namespace start
 
 const char* const kAlreadyRunning =
     "Cannot execute PR-52QX ADJ Rev.1.0 repeatedly.\r\nPR-52QX ADJ Rev.1.0 is already executing.";
+const char* const kUnchecked = "PR-52QX ADJ Rev.1.0 cannot tell whether another copy is executing.";
 
 void LoadSettings(frmCom& com)
 {
@@ -33,10 +34,12 @@ int Main(int argc, char** argv)
 int Run(const std::string& lockFolder)
 {
     InstanceLock lock("PR52QXADJ", lockFolder);
-    if (!lock.IsOwner()) {
+    if (lock.HeldElsewhere()) {
         ShowErrorBox(kAlreadyRunning);
         return 0;
     }
+    // No other copy holds the lock; it just could not be made. Say why and run.
+    if (!lock.IsOwner()) ShowErrorBox(lock.Error() + "\r\n" + kUnchecked);
 
     frmCom com;
     clsCmcRadio radio;

@@ -19,7 +19,8 @@ int Run(const std::string& lockFolder = "");
 // form saves them itself when the window closes.
 void LoadSettings(frmCom& com);
 
-// Texts of the refusal of a second copy.
+// Texts of the refusal of a second copy, and of a lock that could not be made.
 extern const char* const kAlreadyRunning;
+extern const char* const kUnchecked;
 
 } // namespace start

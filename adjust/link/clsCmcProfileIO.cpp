@@ -1,5 +1,7 @@
 #include "adjust/link/clsCmcProfileIO.h"
 
+#include <QStandardPaths>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +80,27 @@ std::string programFolder()
     return ec ? std::filesystem::current_path(ec).string() : exe.parent_path().string();
 }
 
+// The value of key in section of file, or nothing when either is missing.
+std::optional<std::string> findValue(const std::string& file, const std::string& section,
+                                     const std::string& key)
+{
+    bool exists = false;
+    const auto lines = readLines(file, &exists);
+    const std::string wantSection = lower(section);
+    const std::string wantKey = lower(trim(key));
+    bool inSection = false;
+    for (const auto& l : lines) {
+        if (auto sec = sectionOf(l.text)) {
+            inSection = lower(*sec) == wantSection;
+            continue;
+        }
+        if (!inSection) continue;
+        auto k = keyOf(l.text);
+        if (k && lower(*k) == wantKey) return trim(l.text.substr(l.text.find('=') + 1));
+    }
+    return std::nullopt;
+}
+
 std::string withSlash(std::string folder)
 {
     if (folder.empty() || folder.back() != '/') folder += '/';
@@ -109,28 +132,20 @@ std::string clsCmcProfileIO::StripTerminator(const std::string& s)
     return nul == std::string::npos ? s : s.substr(0, nul);
 }
 
+void clsCmcProfileIO::SetUserConfigPath()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    userPath_ = config.isEmpty() ? std::string() : withSlash(config.toStdString() + "/Velk");
+}
+
 std::string clsCmcProfileIO::ReadString(const std::string& key, const std::string& def) const
 {
-    bool exists = false;
-    const auto lines = readLines(GetMyProfile(), &exists);
-    const std::string wantSection = lower(section_);
-    const std::string wantKey = lower(trim(key));
-    bool inSection = false;
-    std::string value = def;
-    for (const auto& l : lines) {
-        if (auto sec = sectionOf(l.text)) {
-            inSection = lower(*sec) == wantSection;
-            continue;
-        }
-        if (!inSection) continue;
-        auto k = keyOf(l.text);
-        if (k && lower(*k) == wantKey) {
-            value = trim(l.text.substr(l.text.find('=') + 1));
-            break;
-        }
-    }
-    if (value.size() > kMaxValue) value.resize(kMaxValue);
-    return value;
+    std::optional<std::string> value;
+    if (!userPath_.empty()) value = findValue(userPath_ + name_, section_, key);
+    if (!value) value = findValue(GetMyProfile(), section_, key);
+    std::string text = value ? *value : def;
+    if (text.size() > kMaxValue) text.resize(kMaxValue);
+    return text;
 }
 
 bool clsCmcProfileIO::WriteString(const std::string& key, const std::string& value) const
@@ -142,7 +157,11 @@ bool clsCmcProfileIO::WriteString(const std::string& key, const std::string& val
         section_.find_first_of("]\r\n") != std::string::npos)
         return false;
 
-    const std::string file = GetMyProfile();
+    const std::string file = WriteProfile();
+    if (!userPath_.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(userPath_, ec);
+    }
     bool exists = false;
     auto lines = readLines(file, &exists);
     bool crlf = false;

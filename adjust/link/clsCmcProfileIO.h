@@ -24,6 +24,14 @@ public:
     // Path = the program's folder.
     void SetCurrentPath();
     std::string GetMyProfile() const { return path_ + name_; }
+    // The user's folder for the file, ending with a slash; "" for none. When set, writes
+    // go there, and a key found there wins over the one in Path's file.
+    const std::string& UserPath() const { return userPath_; }
+    void UserPath(const std::string& s) { userPath_ = s; }
+    // UserPath = the user's configuration folder ($XDG_CONFIG_HOME/Velk/).
+    void SetUserConfigPath();
+    // The file that writes go to: in UserPath when set, else in Path.
+    std::string WriteProfile() const { return (userPath_.empty() ? path_ : userPath_) + name_; }
     std::string FullPath() const { return GetMyProfile(); }
     void FullPath(const std::string& s);
 
@@ -54,6 +62,7 @@ private:
 
     std::string name_ = "Profile.INI";
     std::string path_;
+    std::string userPath_;
     std::string section_;
 };
 

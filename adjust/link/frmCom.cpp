@@ -11,6 +11,8 @@
 frmCom::frmCom()
 {
     profMain.SetCurrentPath();
+    // The program folder may be read-only: settings are written to the user's folder.
+    profMain.SetUserConfigPath();
     profMain.Name("PR52QXADJ.rs");
     profMain.Section(kAdjProductTitle);
     qdx3D.myObjCom = this;
@@ -51,7 +53,11 @@ void frmCom::comOpen(bool bo)
         port_ = plat::openSerialPort(comPortNum_, settings, openError_);
         if (port_ == nullptr) {
             errCannotOpen_ = true;
-        } else if (port_->descriptor() >= 0) {
+        } else {
+            // Line errors count from here on.
+            lineErrors_ = port_->lineErrors();
+        }
+        if (port_ != nullptr && port_->descriptor() >= 0) {
             notifier_ =
                 std::make_unique<QSocketNotifier>(port_->descriptor(), QSocketNotifier::Read);
             connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { readReady(); });
@@ -71,6 +77,8 @@ void frmCom::closePort()
         notifier_.release()->deleteLater();
     }
     port_.reset();
+    // A failure of the closed port is reported already or no longer matters.
+    writeFailed_ = false;
 }
 
 int32_t frmCom::comOutFree() const
@@ -93,8 +101,10 @@ void frmCom::pumpOutput()
     const std::vector<uint8_t> chunk(outBuffer_.begin(), outBuffer_.end());
     const int n = port_->write(chunk.data(), static_cast<int>(chunk.size()));
     if (n < 0) {
-        // The device failed: the bytes are lost and the driver's time-outs report it.
+        // The device failed (an adapter pulled out): the bytes are lost. The operation
+        // ends with the link error at the tick body, outside the driver's send.
         outBuffer_.clear();
+        writeFailed_ = true;
     } else {
         outBuffer_.erase(outBuffer_.begin(), outBuffer_.begin() + n);
     }
@@ -103,6 +113,27 @@ void frmCom::pumpOutput()
 int32_t frmCom::InBufferCount() const
 {
     return port_ != nullptr ? std::max(port_->inQueue(), 0) : 0;
+}
+
+void frmCom::endFailedWrite()
+{
+    if (!writeFailed_) return;
+    // As a refused send: nothing went out, so the exchange failed.
+    comOpen(false);
+    qdx3D.nowError(clsCmcQdx3Drv::ErrWriteRefused);
+}
+
+void frmCom::raiseLineErrors()
+{
+    if (port_ == nullptr) return;
+    const std::optional<plat::LineErrorCounts> now = port_->lineErrors();
+    const std::optional<plat::LineErrorCounts> before = lineErrors_;
+    lineErrors_ = now;
+    if (!now || !before) return;
+    if (now->brk != before->brk) MsCom_OnComm(comEventBreak);
+    if (now->frame != before->frame) MsCom_OnComm(comEventFrame);
+    if (now->overrun != before->overrun) MsCom_OnComm(comEventOverrun);
+    if (now->parity != before->parity) MsCom_OnComm(comEventRxParity);
 }
 
 bool frmCom::totalError() const
@@ -151,8 +182,11 @@ void frmCom::timSolid_Timer()
         const int n = port_->read(input.data(), waiting);
         if (n > 0) qdx3D.read(Bytes(input.begin(), input.begin() + n));
     }
+    // Bytes of a frame that met a line error are dropped with it.
+    raiseLineErrors();
     qdx3D.task();
     if (win_ != nullptr) win_->task();
+    endFailedWrite();
     if (totalError() && win_ != nullptr && seq_ != nullptr) win_->MsgBoxCloneErr(*seq_);
     if (totalError() && comOpen()) comOpen(false);
     pumpOutput();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QSocketNotifier;
@@ -58,7 +59,8 @@ public:
     void Reset() override;
     bool comOpen() const override { return port_ != nullptr; }
     void comOpen(bool bo) override;
-    bool comSendEnable() const override { return comOpen(); }
+    // A port whose last write failed takes nothing more.
+    bool comSendEnable() const override { return comOpen() && !writeFailed_; }
     int32_t comOutFree() const override;
     void comOutput(const Bytes& frame) override;
     int16_t comPortNum() const override { return comPortNum_; }
@@ -93,6 +95,8 @@ public:
 private:
     void closePort();
     void pumpOutput();
+    void endFailedWrite();
+    void raiseLineErrors();
     void readReady();
 
     clsCmcMainWindowLink* win_ = nullptr;
@@ -102,9 +106,11 @@ private:
     std::unique_ptr<plat::Timer> timer_;
     std::deque<uint8_t> outBuffer_;
     std::string openError_;
+    std::optional<plat::LineErrorCounts> lineErrors_;
     int16_t comPortNum_ = 1;
     int32_t comBaud_ = 9600;
     bool errCannotOpen_ = false;
     bool errOverflow_ = false;
     bool inTick_ = false;
+    bool writeFailed_ = false;
 };

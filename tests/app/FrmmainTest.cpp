@@ -19,6 +19,8 @@
 #include "common/cmcEvMan.h"
 #include "common/cmcFatal.h"
 #include "common/cmcGTex.h"
+#include "model/indEnviron.h"
+#include "platform/InstanceLock.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiStatusBar.h"
 #include "ui/cuiWindowPlace.h"
@@ -157,6 +159,31 @@ TEST_F(TForm1Test, AStoredSizeLargerThanTheScreenOpensAtTheWorkAreasSize)
     const QRect area = cuiWorkArea(*form);
     EXPECT_LE(form->width(), area.width());
     EXPECT_LE(form->height(), area.height());
+}
+
+// Only another copy holding the lock ends the program silently; a lock that cannot be
+// made is reported with its cause.
+TEST_F(TForm1Test, LockThatCannotBeMadeIsReportedWithItsCause)
+{
+    const std::string folder = setup.lockFolder;
+    {
+        InstanceLock held(indMutexName, folder);
+        ASSERT_TRUE(held.IsOwner());
+        frmmainCreateGlobals(setup);
+        EXPECT_EQ(gEnviron->IsFirstInstance(), 0);
+        frmmainTellInstanceError();
+        EXPECT_TRUE(boxes.shown.empty());
+        frmmainDestroyGlobals();
+    }
+    setup.lockFolder = folder + "/missing";
+    frmmainCreateGlobals(setup);
+    EXPECT_EQ(gEnviron->IsFirstInstance(), 0);
+    frmmainTellInstanceError();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, plat::MsgIcon::Error);
+    EXPECT_NE(boxes.shown[0].text.find(folder + "/missing/"), std::string::npos)
+        << boxes.shown[0].text;
+    frmmainDestroyGlobals();
 }
 
 TEST_F(TForm1Test, BoundsSavedOutsideTheScreenAreBroughtBack)

@@ -69,3 +69,32 @@ TEST(InstanceLock, AnUnusableFolderMeansNotFirst)
     InstanceLock lock(kFirst, "/nonexistent-folder-for-lock-test");
     EXPECT_FALSE(lock.IsOwner());
 }
+
+// Only a lock that another holder has means another copy runs; any other failure
+// says why, naming the file.
+TEST(InstanceLock, TellsAnotherHolderFromAFailure)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    InstanceLock first(kFirst, folder);
+    ASSERT_TRUE(first.IsOwner());
+    struct Case {
+        const char* what;
+        std::string folder;
+        bool heldElsewhere;
+        bool failed;
+    } cases[] = {
+        {"held by another", folder, true, false},
+        {"missing folder", folder + "/missing", false, true},
+        {"free name", folder, false, false},
+    };
+    for (const Case& c : cases) {
+        InstanceLock lock(c.heldElsewhere || c.failed ? kFirst : kSecond, c.folder);
+        EXPECT_EQ(lock.IsOwner(), !c.heldElsewhere && !c.failed) << c.what;
+        EXPECT_EQ(lock.HeldElsewhere(), c.heldElsewhere) << c.what;
+        EXPECT_EQ(lock.Error().empty(), !c.failed) << c.what;
+        if (c.failed) {
+            EXPECT_NE(lock.Error().find(lock.FilePath()), std::string::npos);
+        }
+    }
+}

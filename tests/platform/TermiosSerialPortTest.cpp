@@ -97,6 +97,16 @@ TEST(TermiosSerialPort, InQueueCountsWaitingBytesAndPurgeDropsThem)
     EXPECT_EQ(port->read(buf, sizeof buf), 0);
 }
 
+// A pseudo-terminal has no line error counters, so it raises no line errors.
+TEST(TermiosSerialPort, PseudoTerminalHasNoLineErrorCounters)
+{
+    sim::Pty pty;
+    std::string error;
+    auto port = TermiosSerialPort::open(pty.slavePath(), SerialSettings{}, error);
+    ASSERT_TRUE(port) << error;
+    EXPECT_FALSE(port->lineErrors().has_value());
+}
+
 TEST(TermiosSerialPort, BuildsRawAttributesForTheSettings)
 {
     struct Case {

@@ -18,17 +18,21 @@
 #include "tests/support/TempDir.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -41,6 +45,7 @@ struct AdjustProgram {
     AdjustProgram()
     {
         com.profMain.Path(dir.Path(""));
+        com.profMain.UserPath(dir.Path("config/"));
         radio.radioNameM("2727");
         radio.radionameS("0100");
         radio.cloneWriteAdrList_Clear();
@@ -185,6 +190,45 @@ TEST_F(frmMainTest, LayoutMeasuresInTwips)
     EXPECT_TRUE(near(win->fra01[0]->width(), win->centralWidget()->width() - win->pxX(240)));
 }
 
+// Lines of a readout list that are out of view or cut, one per line; empty when all show.
+static std::string HiddenLines(const QListWidget* list)
+{
+    std::string hidden;
+    const QRect view = list->viewport()->rect();
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
+        if (!view.contains(list->visualItemRect(item)) ||
+            list->fontMetrics().horizontalAdvance(item->text()) > view.width())
+            hidden += item->text().toStdString() + "\n";
+    }
+    return hidden;
+}
+
+// Whichever monospace family the lists' font resolves to, no line needs scrolling.
+TEST_F(frmMainTest, ReadoutListsShowEveryLineInEachMonospaceFamily)
+{
+    start();
+    ASSERT_TRUE(connect());
+    ASSERT_EQ(win->lbo01[1]->count(), 10);
+    const QStringList installed = QFontDatabase::families();
+    int tried = 0;
+    for (const QString family : {"DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS"}) {
+        // A family may be listed once per foundry, as "Nimbus Mono PS [urw]".
+        if (!std::any_of(installed.begin(), installed.end(),
+                         [&](const QString& f) { return f.startsWith(family); }))
+            continue;
+        ++tried;
+        for (QListWidget* list : win->lbo01)
+            list->setFont(QFont(family, 9));
+        ASSERT_TRUE(QFontInfo(win->lbo01[1]->font()).family().startsWith(family));
+        win->ops().RigOpFunc_FormLayout();
+        QCoreApplication::sendPostedEvents();
+        for (QListWidget* list : win->lbo01)
+            EXPECT_EQ(HiddenLines(list), "") << family.toStdString();
+    }
+    EXPECT_GE(tried, 2) << "needs two monospace families installed";
+}
+
 // At the window's first size every readout line is in view, none cut.
 TEST_F(frmMainTest, ReadoutListsShowEveryLineWithoutScrolling)
 {
@@ -253,6 +297,37 @@ TEST_F(frmMainTest, LinkErrorBoxResetsFirst)
     EXPECT_EQ(boxes.shown[0].text.substr(0, 23), "Cannot access COM2.\r\n\r\n");
     EXPECT_FALSE(com.errCannotOpen());
     EXPECT_EQ(win->ops().opState(), 0);
+}
+
+// The message names the device the port number stands for and why it did not open.
+TEST_F(frmMainTest, CannotAccessNamesTheDeviceAndTheCause)
+{
+    plat::setSerialPortFactory(nullptr); // the real devices
+    const std::string named = dir.Path("no-such-adapter");
+    struct Case {
+        int16_t port;
+        const char* env; // PRQX_COM<port>, or null for the default device
+        std::string device;
+    } cases[] = {
+        {3, named.c_str(), named},
+        {4, nullptr, "/dev/ttyUSB3"},
+    };
+    start();
+    for (const Case& c : cases) {
+        const std::string var = "PRQX_COM" + std::to_string(c.port);
+        if (c.env != nullptr) ::setenv(var.c_str(), c.env, 1);
+        boxes.shown.clear();
+        win->ComPortNo(c.port);
+        win->cmd00[0]->click();
+        clock.Advance(100);
+        ::unsetenv(var.c_str());
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.device;
+        const std::string head = "Cannot access COM" + std::to_string(c.port) +
+                                 ".\r\nCannot open serial device " + c.device + ": ";
+        EXPECT_EQ(boxes.shown[0].text.substr(0, head.size()), head);
+        EXPECT_NE(boxes.shown[0].text.find(".\r\n\r\nCheck the following:"), std::string::npos)
+            << boxes.shown[0].text;
+    }
 }
 
 TEST_F(frmMainTest, MissingRadioIsReportedOnce)
@@ -404,7 +479,9 @@ TEST_F(frmMainTest, SettingsLoadedAndSaved)
     std::filesystem::remove(dir.Path("PR52QXADJ.rs"));
     start();
     win->close();
-    const std::string saved = dir.Read("PR52QXADJ.rs");
+    // Beside the program only what was there; the choices go to the user's folder.
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("PR52QXADJ.rs")));
+    const std::string saved = dir.Read("config/PR52QXADJ.rs");
     EXPECT_NE(saved.find("[OPTION]"), std::string::npos) << saved;
     EXPECT_NE(saved.find("ComPort=1"), std::string::npos) << saved;
     EXPECT_NE(saved.find("ComAutoRelease=0"), std::string::npos) << saved;
@@ -446,6 +523,41 @@ TEST(start, SecondCopyIsRefused)
     EXPECT_EQ(boxes.shown[0].icon, plat::MsgIcon::Error);
 }
 
+// A lock file that cannot be made is not another copy: the reason shows, then the
+// utility runs.
+TEST(start, LockThatCannotBeMadeSaysWhyAndRuns)
+{
+    TempDir dir;
+    const char* was = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = was != nullptr ? was : "";
+    ::setenv("XDG_CONFIG_HOME", dir.Path("config").c_str(), 1);
+    plat::ScriptedMessages boxes;
+    plat::ScopedMessageService useBoxes(boxes);
+    bool ran = false;
+    QTimer closer; // local, so it never fires in a later test
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&ran] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* m = dynamic_cast<frmMain*>(w); m != nullptr && m->isVisible()) {
+                ran = true;
+                m->close();
+            }
+        }
+    });
+    closer.start(0);
+    const std::string missing = dir.Path("missing");
+    EXPECT_EQ(start::Run(missing), 0);
+    if (was != nullptr)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.find("already executing"), std::string::npos);
+    EXPECT_NE(boxes.shown[0].text.find(missing + "/PR52QXADJ.lock"), std::string::npos)
+        << boxes.shown[0].text;
+}
+
 TEST(frmMainPty, ConnectsAndAdjustsOverARealPort)
 {
     sim::SimRadio radio;
@@ -476,7 +588,7 @@ TEST(frmMainPty, ConnectsAndAdjustsOverARealPort)
         EXPECT_TRUE(boxes.shown.empty());
         win.close();
         EXPECT_FALSE(program.com.comOpen());
-        EXPECT_NE(program.dir.Read("PR52QXADJ.rs").find("ComPort=1"), std::string::npos);
+        EXPECT_NE(program.dir.Read("config/PR52QXADJ.rs").find("ComPort=1"), std::string::npos);
     }
     pty.stop();
     ::unsetenv("PRQX_COM1");
@@ -503,7 +615,9 @@ TEST(frmMainPty, WorksWithTheSimradioProgram)
             }
             return "";
         };
-        auto waitFor = [](const std::function<bool()>& done) { return QTest::qWaitFor(done, 30000); };
+        auto waitFor = [](const std::function<bool()>& done) {
+            return QTest::qWaitFor(done, 30000);
+        };
 
         win.cmd00[0]->click();
         ASSERT_TRUE(waitFor([&] { return win.ops().RigR71NProp_EditEnabled(); }));

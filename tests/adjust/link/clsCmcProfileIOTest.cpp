@@ -172,3 +172,29 @@ TEST_F(clsCmcProfileIOTest, PathsAndNames)
     EXPECT_EQ(p.Name(), "only.rs");
     EXPECT_EQ(clsCmcProfileIO::StripTerminator(std::string("ab\0cd", 5)), "ab");
 }
+
+// With a user folder, writes go there and its keys win; the program folder's file is
+// still read for keys the user's file lacks, and is never written.
+TEST_F(clsCmcProfileIOTest, UserFolderIsWrittenAndReadFirst)
+{
+    write("[OPTION]\nComPort=3\nComAutoRelease=2\n");
+    const std::string user = dir.path().toStdString() + "/config/Velk/";
+    prof.UserPath(user);
+    EXPECT_EQ(prof.WriteProfile(), user + "PR52QXADJ.rs");
+    ASSERT_TRUE(prof.saveData("ComPort", int16_t{5}));
+    EXPECT_EQ(contents(), "[OPTION]\nComPort=3\nComAutoRelease=2\n");
+    std::ifstream in(user + "PR52QXADJ.rs", std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ(saved.str(), "[OPTION]\nComPort=5\n");
+
+    struct Case {
+        const char* key;
+        int32_t expected;
+    } cases[] = {{"ComPort", 5}, {"ComAutoRelease", 2}, {"Missing", 9}};
+    for (const Case& c : cases) {
+        int32_t v = 0;
+        EXPECT_TRUE(prof.loadData(c.key, v, int32_t{9}));
+        EXPECT_EQ(v, c.expected) << c.key;
+    }
+}
