@@ -85,7 +85,8 @@ cuiFlector::cuiFlector(const cmcCellCapsule* caller, int32_t pickCellId, int32_t
     form->show();
     sheet->Grid()->setFocus();
     // Esc and the loss of activation end the drop-down.
-    cuiOnEscape(form, {form, sheet->Grid()}, [this] { Release(); }, true);
+    cuiOnEscape(
+        form, {form, sheet->Grid()}, [this] { Release(); }, true);
     if (gEvMan) gEvMan->AddHandler<&cuiFlector::OnEvent>(this);
 }
 
