@@ -21,6 +21,7 @@
 #include "model/indCellId.h"
 #include "model/indDisplayText.h"
 #include "model/iuiDisplayText.h"
+#include "ui/cuiCloseWatch.h"
 #include "ui/cuiFlector.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiGrid.h"
@@ -184,6 +185,8 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule* callerCapsule, cmcGTex* texts,
     buttons->addWidget(cancelButton);
     QObject::connect(okButton, &QPushButton::clicked, form, [this] { Commit(); });
     QObject::connect(cancelButton, &QPushButton::clicked, form, [this] { Cancel(); });
+    // Cancel is the cancel button: Esc on either button drops the text too.
+    cuiOnEscape(form, {okButton, cancelButton}, [this] { Cancel(); });
 
     // The pick sheet shows five eighths of its height; the rest scrolls.
     form->adjustSize();

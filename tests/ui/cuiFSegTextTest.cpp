@@ -76,6 +76,24 @@ TEST_F(cuiFSegTextTest, TextEditorCommitsTypedTextOnceAndEscapeDropsIt)
     EXPECT_EQ(gStored.size(), 1u);
 }
 
+TEST_F(cuiFSegTextTest, EscapeOnEitherButtonDropsTheText)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        cuiFSegText* editor = Open("OLD");
+        QPointer<QWidget> popup = editor->Form();
+        QTest::keyClicks(editor->Memo(), "XY");
+        QPushButton* button = ok ? editor->OkButton() : editor->CancelButton();
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+        EXPECT_TRUE(gStored.empty());
+        if (popup) popup->close();
+    }
+}
+
 TEST_F(cuiFSegTextTest, EndOfEditingCommitsAnOpenEditor)
 {
     Start();
