@@ -268,6 +268,8 @@ void cuiFSegText::Cancel()
 
 void cuiFSegText::Finish()
 {
+    // The user went elsewhere: the focus stays where it went.
+    leaving = true;
     if (!cancelled) Commit();
     Release();
 }
@@ -276,8 +278,16 @@ void cuiFSegText::Release()
 {
     if (released) return;
     released = true;
+    // Hiding deactivates the form, which must not count as leaving.
+    const bool refocus = !leaving;
     form->hide();
     form->deleteLater();
+    // Closed from within: the sheet gets the focus back, so its cursor shows as before.
+    auto* grid = qobject_cast<QWidget*>(ownerGrid.data());
+    if (refocus && grid && grid->isVisible()) {
+        grid->activateWindow();
+        grid->setFocus();
+    }
 }
 
 uint8_t cuiFSegText::PickCell(cmcCellCapsule* capsule, int notify)
@@ -315,7 +325,8 @@ uint8_t cuiFSegText::PickCell(cmcCellCapsule* capsule, int notify)
 void cuiFSegText::OnEvent(const dst_EvMan_Event& event)
 {
     if (event.Type == EV_Close && ownerGrid &&
-        event.Param1 == reinterpret_cast<intptr_t>(ownerGrid)) {
+        event.Param1 == reinterpret_cast<intptr_t>(ownerGrid.data())) {
+        leaving = true;
         Cancel();
     } else if (event.Type == EV_EndEdit) {
         Finish();
