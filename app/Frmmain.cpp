@@ -126,10 +126,8 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner)
     task = new cmcTask;
     task->SetProc([](void*, cmcTask*) {}, nullptr);
 
+    // No application display name: Qt would add it to every other window's caption.
     setWindowTitle(QString::fromUtf8(gGTex->GetText("GI_Sys_AppTitle", 0).c_str()));
-    // The desktop names the program by it and adds it to the captions of
-    // windows that do not end with it already.
-    QGuiApplication::setApplicationDisplayName(windowTitle());
 
     cmcCellObj cell;
     cell.Parse(gGTex->GetText("GI_Form_Main_BasicCell", 0), nullptr, nullptr, false);

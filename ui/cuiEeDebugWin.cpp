@@ -110,6 +110,8 @@ cuiEeDebugWin::cuiEeDebugWin(QWidget* owner, const std::string& caption, cmcGTex
 
     if (owner) owner->setEnabled(true);
     cuiOnClose(form, [this] { FormClose(); });
+    // Close is the cancel button: Esc on the sheet or any button closes.
+    cuiOnEscape(form, {grid, closeButton, setCompButton, redrawButton}, [this] { CloseClick(); });
     form->show();
 }
 

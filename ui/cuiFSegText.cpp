@@ -20,6 +20,7 @@
 #include "model/indActiveCell.h"
 #include "model/indCellId.h"
 #include "model/indDisplayText.h"
+#include "ui/cuiCloseWatch.h"
 #include "ui/cuiFlector.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiGrid.h"
@@ -184,6 +185,8 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule* callerCapsule, cmcGTex* texts,
     buttons->addWidget(cancelButton);
     QObject::connect(okButton, &QPushButton::clicked, form, [this] { Commit(); });
     QObject::connect(cancelButton, &QPushButton::clicked, form, [this] { Cancel(); });
+    // Cancel is the cancel button: Esc on either button drops the text too.
+    cuiOnEscape(form, {okButton, cancelButton}, [this] { Cancel(); });
 
     // The pick sheet shows five eighths of its height; the rest scrolls.
     form->adjustSize();
@@ -265,6 +268,8 @@ void cuiFSegText::Cancel()
 
 void cuiFSegText::Finish()
 {
+    // The user went elsewhere: the focus stays where it went.
+    leaving = true;
     if (!cancelled) Commit();
     Release();
 }
@@ -273,8 +278,16 @@ void cuiFSegText::Release()
 {
     if (released) return;
     released = true;
+    // Hiding deactivates the form, which must not count as leaving.
+    const bool refocus = !leaving;
     form->hide();
     form->deleteLater();
+    // Closed from within: the sheet gets the focus back, so its cursor shows as before.
+    auto* grid = qobject_cast<QWidget*>(ownerGrid.data());
+    if (refocus && grid && grid->isVisible()) {
+        grid->activateWindow();
+        grid->setFocus();
+    }
 }
 
 uint8_t cuiFSegText::PickCell(cmcCellCapsule* capsule, int notify)
@@ -312,7 +325,8 @@ uint8_t cuiFSegText::PickCell(cmcCellCapsule* capsule, int notify)
 void cuiFSegText::OnEvent(const dst_EvMan_Event& event)
 {
     if (event.Type == EV_Close && ownerGrid &&
-        event.Param1 == reinterpret_cast<intptr_t>(ownerGrid)) {
+        event.Param1 == reinterpret_cast<intptr_t>(ownerGrid.data())) {
+        leaving = true;
         Cancel();
     } else if (event.Type == EV_EndEdit) {
         Finish();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ public:
 private:
     void Release();
 
-    QObject* ownerGrid;
+    QPointer<QObject> ownerGrid;
     std::unique_ptr<cmcCellCapsule> caller;
     cmcGTex* texts;
     QWidget* form;
@@ -65,6 +66,7 @@ private:
     bool cancelled = false;
     bool committed = false;
     bool released = false;
+    bool leaving = false; // closed because the user or the sheet went elsewhere
     int fieldLength;
     uint8_t userTable[32] = {};
 };

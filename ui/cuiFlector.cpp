@@ -60,6 +60,9 @@ cuiFlector::cuiFlector(const cmcCellCapsule* caller, int32_t pickCellId, int32_t
     sheet->SetPopupMode(true);
     sheet->Show();
 
+    // Measured without scroll bars; they come only when the list outgrows the screen.
+    sheet->Grid()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sheet->Grid()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     form->adjustSize();
     int width = sheet->GetFullWidth();
     int height = sheet->GetFullHeight();
@@ -82,7 +85,8 @@ cuiFlector::cuiFlector(const cmcCellCapsule* caller, int32_t pickCellId, int32_t
     form->show();
     sheet->Grid()->setFocus();
     // Esc and the loss of activation end the drop-down.
-    cuiOnEscape(form, {form, sheet->Grid()}, [this] { Release(); }, true);
+    cuiOnEscape(
+        form, {form, sheet->Grid()}, [this] { Release(); }, true);
     if (gEvMan) gEvMan->AddHandler<&cuiFlector::OnEvent>(this);
 }
 

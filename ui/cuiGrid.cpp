@@ -194,6 +194,11 @@ bool cuiGrid::HasScrollBars() const
     return horizontalScrollBar()->maximum() > 0 || verticalScrollBar()->maximum() > 0;
 }
 
+QSize cuiGrid::minimumSizeHint() const
+{
+    return QSize(2 * frameWidth(), 2 * frameWidth());
+}
+
 int cuiGrid::MaxTopRow() const
 {
     return MaxFirst(rowHeights, fixedRows, viewport()->height());

@@ -54,6 +54,9 @@ public:
     void InvalidateCell(int c, int r);
     void InvalidateGrid();
     bool HasScrollBars() const;
+    // A window may fit the grid to its cells, however few: no room is kept
+    // for scroll bars that are not needed.
+    QSize minimumSizeHint() const override;
 
     // Hooks of the owner.
     std::function<void(QPainter&, int col, int row, const QRect&)> OnDrawCell;

@@ -52,6 +52,8 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
     if (owner) cmcCenterControl(*form, *owner);
     QObject::connect(button, &QPushButton::clicked, form, [this] { Release(); });
     cuiOnClose(form, [this] { Release(); });
+    // The one button is also the cancel button: Esc anywhere in the dialog.
+    cuiOnEscape(form, {form, sheet->Grid(), button}, [this] { Release(); });
 
     if (owner) owner->setEnabled(false);
     form->setEnabled(true);

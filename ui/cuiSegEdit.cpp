@@ -120,7 +120,11 @@ cuiSegEdit::~cuiSegEdit()
     if (mainForm) {
         mainForm->setEnabled(true);
         mainForm->activateWindow();
-        mainForm->setFocus();
+        // The sheet gets the focus back, so its cursor shows as before.
+        if (ownerGrid && ownerGrid->isVisible())
+            ownerGrid->setFocus();
+        else
+            mainForm->setFocus();
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <QPointer>
+#include <QWidget>
 #include <cstdint>
 #include <memory>
 
@@ -35,7 +37,7 @@ public:
     const Segchar& Segments() const { return *segments; }
 
 private:
-    QWidget* ownerGrid;
+    QPointer<QWidget> ownerGrid;
     QWidget* mainForm;
     std::unique_ptr<cmcCellCapsule> caller;
     std::unique_ptr<Segchar> segments;

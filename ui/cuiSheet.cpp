@@ -1,16 +1,19 @@
 // Sheet construction: the layout language and the building of the grid.
 #include "ui/cuiSheet.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "common/cmcEvMan.h"
 #include "common/cmcFatal.h"
@@ -531,9 +534,34 @@ void cuiSheet::ResetScroll()
     GridWidget->MoveColRow(GridWidget->Col(), GridWidget->Row(), true, true);
 }
 
+namespace
+{
+
+// A hidden window keeps its children's old sizes until it is shown: the
+// layouts from the window down to the grid are run again and the grid is
+// told its size, so that its client area matches the parent as it is now.
+void LayOutHidden(cuiGrid* grid)
+{
+    if (grid->isVisible()) return;
+    std::vector<QWidget*> chain;
+    for (QWidget* w = grid->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        chain.push_back(w);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (QLayout* layout = (*it)->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    }
+    QResizeEvent resized(grid->size(), grid->size());
+    QCoreApplication::sendEvent(grid, &resized);
+}
+
+} // namespace
+
 int cuiSheet::GetFullWidth() const
 {
     if (!GridWidget) return Parent->width();
+    LayOutHidden(GridWidget);
     int sum = 0;
     for (int c = 0; c < GridWidget->ColCount(); ++c)
         sum += GridWidget->ColWidth(c);
@@ -543,6 +571,7 @@ int cuiSheet::GetFullWidth() const
 int cuiSheet::GetFullHeight() const
 {
     if (!GridWidget) return Parent->height();
+    LayOutHidden(GridWidget);
     int sum = 0;
     for (int r = 0; r < GridWidget->RowCount(); ++r)
         sum += GridWidget->RowHeight(r);

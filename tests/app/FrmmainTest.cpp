@@ -285,12 +285,11 @@ TEST_F(TForm1Test, StatusTextReachesTheStatusBar)
     EXPECT_GT(dark, 10);
 }
 
-TEST_F(TForm1Test, TheApplicationTitleIsTheProgramsTitle)
+TEST_F(TForm1Test, TheMainWindowsTitleEndsWithTheProgramsTitle)
 {
     Start();
-    EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(),
-              gGTex->GetText("GI_Sys_AppTitle", 0));
-    EXPECT_TRUE(form->windowTitle().endsWith(QGuiApplication::applicationDisplayName()));
+    EXPECT_TRUE(form->windowTitle().endsWith(
+        QString::fromUtf8(gGTex->GetText("GI_Sys_AppTitle", 0).c_str())));
 }
 
 // Throws from its handler of one event type.

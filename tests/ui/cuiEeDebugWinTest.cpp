@@ -106,6 +106,26 @@ TEST_F(cuiEeDebugWinTest, CloseDeletesTheWindowAndEndsItsListening)
     Open();
 }
 
+TEST_F(cuiEeDebugWinTest, EscapeOnTheSheetOrAnyButtonClosesTheWindow)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    for (const char* where : {"sheet", "Close", "Set Comp", "Redraw"}) {
+        SCOPED_TRACE(where);
+        cuiEeDebugWin* win = Open();
+        QPointer<QWidget> w = win->Form();
+        QWidget* target = win->Sheet()->Grid();
+        if (std::string(where) == "Close") target = win->CloseButton();
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == where) target = b;
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        if (w) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // What a cell of the window's sheet shows, and whether it carries the mark.
 struct Shown {
     std::string text;

@@ -16,6 +16,8 @@
 #include "model/indConvHost.h"
 #include "tests/app/ProgramFixture.h"
 #include "ui/cuiFSegText.h"
+#include "ui/cuiGrid.h"
+#include "ui/cuiSheet.h"
 
 namespace
 {
@@ -74,6 +76,54 @@ TEST_F(cuiFSegTextTest, TextEditorCommitsTypedTextOnceAndEscapeDropsIt)
     QTest::keyClick(editor->Memo(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
     EXPECT_EQ(gStored.size(), 1u);
+}
+
+TEST_F(cuiFSegTextTest, EscapeOnEitherButtonDropsTheText)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        cuiFSegText* editor = Open("OLD");
+        QPointer<QWidget> popup = editor->Form();
+        QTest::keyClicks(editor->Memo(), "XY");
+        QPushButton* button = ok ? editor->OkButton() : editor->CancelButton();
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+        EXPECT_TRUE(gStored.empty());
+        if (popup) popup->close();
+    }
+}
+
+TEST_F(cuiFSegTextTest, TheSheetHasTheFocusAgainWhenTheEditorCloses)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    indActiveCell::SetDataCellOverride(&RecordCell);
+    cell.CellId = CL_Person_OwnPrefix;
+    // Enter and Esc in the text, the OK and the Cancel button.
+    for (int way = 0; way < 4; ++way) {
+        SCOPED_TRACE(way);
+        gMain->OpenSheet("[St_Common]GI_Sheet_Common");
+        ASSERT_NE(gMain->CurrentSheet, nullptr);
+        cuiGrid* grid = gMain->CurrentSheet->Grid();
+        cmcCellCapsule c;
+        c.Sender = grid;
+        c.Editor = grid;
+        c.Cell = &cell;
+        c.Rect = &rect;
+        auto* editor = new cuiFSegText(&c, gGTex, "OLD", 1, 10, nullptr);
+        QPointer<QWidget> popup = editor->Form();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Memo()->hasFocus(); }, 2000));
+        if (way < 2)
+            QTest::keyClick(editor->Memo(), way == 0 ? Qt::Key_Return : Qt::Key_Escape);
+        else
+            (way == 2 ? editor->OkButton() : editor->CancelButton())->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(popup.isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 1000));
+    }
 }
 
 TEST_F(cuiFSegTextTest, EndOfEditingCommitsAnOpenEditor)

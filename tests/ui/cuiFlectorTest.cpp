@@ -96,6 +96,32 @@ TEST_F(cuiFlectorTest, EnterOpensTheListAtTheCellWithTheValueAndAPickIsStored)
     EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
 }
 
+TEST_F(cuiFlectorTest, TheListIsExactlyAsLargeAsItsItems)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    indActiveCell::SetDataCellOverride(&EnableBitCell);
+    cell.CellId = CL_Person_OwnPrefix;
+
+    QPointer<QWidget> popup = OpenList();
+    ASSERT_TRUE(popup);
+    auto* grid = popup->findChild<cuiGrid*>();
+    ASSERT_TRUE(grid);
+    // Each item as wide as its text and its margins, and as high as its text.
+    ASSERT_EQ(grid->ColCount(), 2);
+    int width = 0;
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        EXPECT_GT(grid->ColWidth(c), 8 + QFontMetrics(grid->font()).horizontalAdvance("E"));
+        width += grid->ColWidth(c);
+    }
+    const int height = grid->RowHeight(0);
+    EXPECT_GT(height, 2 + QFontMetrics(grid->font()).ascent() / 2);
+    // No item hidden, no room left over.
+    EXPECT_EQ(grid->viewport()->size(), QSize(width, height));
+    EXPECT_FALSE(grid->HasScrollBars());
+    QTest::keyClick(grid, Qt::Key_Escape);
+}
+
 TEST_F(cuiFlectorTest, EscapeStoresNothingAndTheListFreesItself)
 {
     Start();

@@ -31,4 +31,15 @@ TEST_F(cuiInformationTest, InformationDialogShowsItsSheetAndHoldsTheMainWindow)
     EXPECT_TRUE(form->isEnabled());
 }
 
+TEST_F(cuiInformationTest, EscapeClosesTheDialogLikeItsButton)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto* info = new cuiInformation(form, "Title", gGTex, "GI_Sheet_CloneInfo", nullptr);
+    QPointer<QWidget> dialog = info->Form();
+    QTest::keyClick(info->Button(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 2000));
+    EXPECT_TRUE(form->isEnabled());
+}
+
 } // namespace

@@ -31,7 +31,8 @@ protected:
     int32_t PatternAdr(int row) { return indPlace(0x0AF8) + 2 * row; }
     int Pattern(int row)
     {
-        return gMain->Image.GetByte(PatternAdr(row)) << 8 | gMain->Image.GetByte(PatternAdr(row) + 1);
+        return gMain->Image.GetByte(PatternAdr(row)) << 8 |
+               gMain->Image.GetByte(PatternAdr(row) + 1);
     }
     std::vector<uint8_t> Snapshot()
     {
@@ -152,6 +153,21 @@ TEST_F(cuiSegEditTest, CancelOrEscOnAnyControlChangesNothing)
         EXPECT_TRUE(editor.isNull());
         EXPECT_TRUE(Changed().empty());
         EXPECT_TRUE(form->isEnabled());
+    }
+}
+
+TEST_F(cuiSegEditTest, TheSheetHasTheFocusAgainWhenTheEditorCloses)
+{
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    for (int line : {0, 1}) { // OK, Cancel
+        SCOPED_TRACE(line);
+        QPointer<QWidget> editor = OpenEditor(0);
+        ASSERT_FALSE(editor.isNull());
+        Button(editor, line)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(editor.isNull());
+        EXPECT_TRUE(gMain->CurrentSheet->Grid()->hasFocus());
     }
 }
 
