@@ -341,7 +341,10 @@ TEST_F(TForm1Test, EscapingExceptionsAreShownInAnErrorBox)
         ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
         EXPECT_EQ(boxes.shown[0].text, c.text) << c.what;
         EXPECT_EQ(boxes.shown[0].icon, plat::MsgIcon::Error) << c.what;
-        EXPECT_EQ(boxes.shown[0].caption, QGuiApplication::applicationDisplayName().toStdString())
+        // The program's title once its texts are loaded, else the program's name.
+        EXPECT_EQ(boxes.shown[0].caption,
+                  gGTex ? gGTex->GetText("GI_Sys_AppTitle", 0)
+                        : QCoreApplication::applicationName().toStdString())
             << c.what;
     }
 }
