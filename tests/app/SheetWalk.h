@@ -120,7 +120,10 @@ struct OpenedList {
 inline bool ListOfCell(const SheetCell& cell, QObject* editor, OpenedList& list)
 {
     list = {};
-    auto keepOpen = gConvHost.OpenList;
+    const indConvHost keep = gConvHost;
+    // Only the drop-down is asked for; no editor opens on a capsule of this call.
+    gConvHost.OpenSegText = nullptr;
+    gConvHost.OpenSegEdit = nullptr;
     gConvHost.OpenList = [&list](cmcCellCapsule*, int32_t pick, int, const std::string& sheet) {
         list = {sheet, pick};
     };
@@ -128,7 +131,7 @@ inline bool ListOfCell(const SheetCell& cell, QObject* editor, OpenedList& list)
     saved.Assign(gMain->Image);
     DriveCell(cell.category, cell.cellId, cell.index, {13, 0, "", Flex0, -1}, editor);
     gMain->Image.Assign(saved);
-    gConvHost.OpenList = keepOpen;
+    gConvHost = keep;
     return !list.sheet.empty();
 }
 
