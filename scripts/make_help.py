@@ -395,7 +395,7 @@ WHAT = {
     "CL_Ndd_Prio": "The priority of the NDD entry; 1 is tried first.",
     "CL_Set_SysInfoEnable": "Whether the user may look at the system information in set mode.",
     "CL_ScrmSel": "Shows the scrambler code used in set mode.",
-    "CL_PersConv_Nar": "Whether the channel is a narrow (12.5 kHz) channel.",
+    "CL_PersConv_Nar": "The bandwidth of the channel: wide, or narrow (12.5 kHz).",
     "CL_PersConv_Tot": "Whether the transmit time-out timer applies on this channel.",
     "CL_PersConv_RfPower": "The transmit power on this channel.",
     "CL_PersConv_Lockout": "When the radio refuses to transmit on a busy channel (busy channel lockout).",
@@ -426,7 +426,7 @@ WHAT = {
     "CL_Comm_DTMFMic": "Whether a DTMF microphone may be used.",
     "CL_Comm_Ignition": "Whether the radio switches on and off with the vehicle's ignition.",
     "CL_Comm_RxAfFilt": "The receive audio filter.",
-    "CL_Comm_Wide": "The receive bandwidth.",
+    "CL_Comm_Wide": "The bandwidth the radio works with: narrow or wide.",
     "CL_Comm_NPDataPort": "The data port of the radio's accessory connector.",
     "CL_Exp_BattTypeChange": "The battery type.",
     "CL_Exp_PttSw": "Whether the external PTT switch may be used.",
@@ -471,6 +471,7 @@ KEY_TEXT = {
 def what(cell, label):
     if cell in WHAT:
         return WHAT[cell]
+    label = MODEL_TAG.sub("", label).strip()
     if cell.startswith("CL_SysMes_"):
         return "The text the radio's display shows for the \u201c%s\u201d indication." % label
     if cell.startswith("CL_TE_"):
@@ -558,13 +559,34 @@ def tree(ovl):
     return nodes
 
 
+MODELS = ("MPT", "CPS", "FWD")
+# A caption may end in the model types that use the setting, e.g. "(CPS, FWD)".
+MODEL_TAG = re.compile(r"\((%s)(?:, (%s))*\)$" % ("|".join(MODELS), "|".join(MODELS)))
+
+
+def model_tag(label):
+    """The model types a caption's tag names, or None without a tag."""
+    m = MODEL_TAG.search(label)
+    return set(re.findall(r"[A-Z]{3}", m.group(0))) if m else None
+
+
 def sheet_cells(ovl, name):
-    """(cell, label) of every cell a user can select, in layout order."""
+    """(cell, label, models) of every cell a user can select, in layout order;
+    models: the model types whose page shows the cell's line."""
     out = []
     heads = []
+    skip, skip_models = 0, set(MODELS)
     for line in upto_hash(ovl[name + "_Cells"]):
         if line.startswith(":"):
+            # Lines that the FWD type leaves out, or that only it shows.
+            m = re.search(r"\((Not_Fwd|Only_Fwd) (\d+)\)", line)
+            if m:
+                skip = int(m.group(2))
+                skip_models = {"MPT", "CPS"} if m.group(1) == "Not_Fwd" else {"FWD"}
             continue
+        models = set(skip_models) if skip > 0 else set(MODELS)
+        if skip > 0:
+            skip -= 1
         items = [parse_item(i) for i in split_items(line)]
         if any(i["head"] for i in items):
             heads = [i["text"] for i in items]
@@ -578,7 +600,7 @@ def sheet_cells(ovl, name):
                 label = "%s, %s" % (row_label, head.lower())
             else:
                 label = row_label or head or item["cell"][3:].replace("_", " ")
-            out.append((item["cell"], label))
+            out.append((item["cell"], label, models))
     return out
 
 
@@ -587,14 +609,19 @@ def title_of(ovl, name):
     return m.group(1) if m else name
 
 
-def model_note(cell):
-    if cell.endswith("_Cps"):
-        return " Used with CPS numbering; MPT radios show it as not available."
-    if cell.endswith("_Mpt"):
-        return " Used with MPT 1343 numbering only."
-    if cell.endswith("_Fwd"):
-        return " Used with fleetwide (FWD) numbering only."
-    return ""
+def joined(models):
+    names = [m for m in MODELS if m in models]
+    return names[0] if len(names) == 1 else ", ".join(names[:-1]) + " and " + names[-1]
+
+
+def model_note(label, shown):
+    """What the model types whose page shows the setting do with it; the
+    caption's tag names those that use it."""
+    used = model_tag(label)
+    if used is None or not shown - used:
+        return ""
+    return " Used by %s radios only; %s radios show it as not available." % (
+        joined(used & shown), joined(shown - used))
 
 
 def table(lines):
@@ -634,7 +661,7 @@ def build(series):
     topic_cells = []
     for name in sheets:
         number("HID_SHEET_" + name[len("GI_Sheet_"):].upper(), SHEET_CONTEXT_BASE)
-        for cell, _ in sheet_cells(ovl, name):
+        for cell, _, _ in sheet_cells(ovl, name):
             if cell in ("CL_Key_Trunk", "CL_Key_Conve"):
                 continue  # found by the key's function
             topic = topic_of.setdefault(cell, "HID_" + cell[3:].upper())
@@ -682,17 +709,21 @@ def build(series):
         out.append('<section id="%s">' % name)
         out.append('<h3 id="context-%s">%s</h3>' % (contexts[topic], e(title_of(ovl, name))))
         note = ""
+        page_models = set(MODELS)
         if 0 in n["flags"]:
             note = " This page is shown in maker mode only."
         elif 1 in n["flags"]:
             note = " This page is shown for the CPS model type only."
+            page_models = {"CPS"}
         elif 2 in n["flags"]:
             note = " This page is shown for the MPT model type only."
+            page_models = {"MPT"}
         elif 3 in n["flags"]:
             note = " This page is shown for the FWD model type only."
+            page_models = {"FWD"}
         out.append('<p>%s%s</p>' % (e(SHEET_INTRO.get(name, "")), note))
         out.append('<dl>')
-        for cell, label in sheet_cells(ovl, name):
+        for cell, label, shown in sheet_cells(ovl, name):
             if cell in ("CL_Key_Trunk", "CL_Key_Conve"):
                 if cell not in done:
                     done.add(cell)
@@ -713,7 +744,7 @@ def build(series):
                 head, text = SHARED[topic]
             else:
                 head, text = label, what(cell, label)
-            text += model_note(cell)
+            text += model_note(label, shown & page_models)
             rng = ranges.get(cell, "")
             out.append('<dt id="context-%s">%s</dt>' % (contexts[topic], e(head)))
             out.append('<dd>%s%s</dd>' % (e(text), ' <span class="range">%s</span>' % e(rng)
@@ -751,7 +782,7 @@ def build(series):
     topic_lines = ["%s\t%s" % (c, t) for c, t in table(hov["GI_AppItem_Topic_ID"])]
     listed = {c for c, _ in table(hov["GI_AppItem_Topic_ID"])}
     for name in sheets:
-        for cell, _ in sheet_cells(ovl, name):
+        for cell, _, _ in sheet_cells(ovl, name):
             if cell not in listed and cell not in ("CL_Key_Trunk", "CL_Key_Conve"):
                 listed.add(cell)
                 topic_lines.append("%s\t%s" % (cell, topic_of[cell]))

@@ -357,8 +357,8 @@ void cuiSheet::FillCells(const std::string& entry)
                     int h = 0;
                     cmcTextExtent(measurer(font), cell->GetDispText(), w, h);
                     if (cell->Attr & CELL_AutoWidth)
-                        GridWidget->SetColWidth(
-                            col, std::max(GridWidget->ColWidth(col), w + 8 * PrintScale));
+                        GridWidget->SetColWidth(col, std::max(GridWidget->ColWidth(col),
+                                                              w + 2 * kTextMargin * PrintScale));
                     if (cell->Attr & CELL_AutoHeight)
                         GridWidget->SetRowHeight(
                             row, std::max(GridWidget->RowHeight(row), h + 2 * PrintScale));

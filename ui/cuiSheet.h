@@ -131,6 +131,15 @@ public:
     void PrepareCapsule(int col, int row, cmcCellCapsule& capsule);
     // Draws one cell into a rectangle of the painter (screen or printer).
     void GridDrawCell(QPainter& painter, int col, int row, const QRect& rect);
+    // The text a cell shows there: its handler's answer (a converter may
+    // draw on the painter itself and answer no text), or a label's own text.
+    // The answer stays in the state capsule for the marks.
+    std::string ShownText(QPainter& painter, cmcCellObj* cell, const QRect& rect, bool highlighted);
+
+    // Room the painter leaves between a cell's edge and its text, in screen
+    // pixels (printer pixels times the print scale); columns sized by their
+    // texts leave it on both sides.
+    static constexpr int kTextMargin = 4;
 
     // Image indices of the marks in the sheet's image list.
     static constexpr int kWarningImage = 4;

@@ -848,20 +848,8 @@ void cuiSheet::GridDrawCell(QPainter& painter, int col, int row, const QRect& ar
         text = cuiToQColor(textName, pal);
     }
 
-    std::string shown;
-    cmcCellCapsule& capsule = *StateCapsule;
-    capsule.Clear();
-    if (cell->CellId != CL_Count) {
-        capsule.Parent = Caller.get();
-        capsule.Cell = cell;
-        capsule.Canvas = &painter;
-        capsule.Rect = &rect;
-        capsule.Flags = (highlighted ? CELL_Current : 0) | (printing ? CELL_Printer : 0);
-        if (Handler) Handler(HandlerData, &capsule, 0);
-        shown = capsule.DispText;
-    } else {
-        shown = cell->GetDispText();
-    }
+    const std::string shown = ShownText(painter, cell, rect, highlighted);
+    const cmcCellCapsule& capsule = *StateCapsule;
 
     painter.setFont(font);
     painter.setPen(text);
@@ -879,14 +867,29 @@ void cuiSheet::GridDrawCell(QPainter& painter, int col, int row, const QRect& ar
     for (const QString& line : lines) {
         const int width = fm.horizontalAdvance(line);
         const int x = alignH == 1   ? rect.left() + (rect.right() + 1 - rect.left() - width) / 2
-                      : alignH == 2 ? rect.right() - width - 4 * PrintScale + 1
-                                    : rect.left() + 4 * PrintScale;
+                      : alignH == 2 ? rect.right() - width - kTextMargin * PrintScale + 1
+                                    : rect.left() + kTextMargin * PrintScale;
         painter.drawText(x, y + fm.ascent(), line);
         textRight = std::max(textRight, x + width);
         y += lineHeight;
     }
     if (cell->CellId != CL_Count) DrawMark(painter, capsule, rect, textRight, alignH == 2);
-    capsule.Flags &= ~(CELL_Warning | CELL_Error);
+    StateCapsule->Flags &= ~(CELL_Warning | CELL_Error);
+}
+
+std::string cuiSheet::ShownText(QPainter& painter, cmcCellObj* cell, const QRect& rect,
+                                bool highlighted)
+{
+    cmcCellCapsule& capsule = *StateCapsule;
+    capsule.Clear();
+    if (cell->CellId == CL_Count) return cell->GetDispText();
+    capsule.Parent = Caller.get();
+    capsule.Cell = cell;
+    capsule.Canvas = &painter;
+    capsule.Rect = &rect;
+    capsule.Flags = (highlighted ? CELL_Current : 0) | (Printer ? CELL_Printer : 0);
+    if (Handler) Handler(HandlerData, &capsule, 0);
+    return capsule.DispText;
 }
 
 void cuiSheet::DrawMark(QPainter& painter, const cmcCellCapsule& capsule, const QRect& rect,

@@ -148,27 +148,19 @@ bool IsCommandCell(int32_t id)
     return id == CallSheet || (id >= CL_Menu_File_New && id <= CL_Help_Contents);
 }
 
-// What a user does to a cell, as the sheet and its popups hand it over.
-struct Input {
-    int key = 0;
-    int mode = 0;     // 1 typed text committed, 2 a popup's choice
-    std::string text; // typed or picked text
-    int pick = -1;    // item of the drop-down
-};
-
-std::vector<Input> Inputs()
+std::vector<CellInput> Inputs()
 {
-    std::vector<Input> inputs;
+    std::vector<CellInput> inputs;
     // Enter, space and backspace step or open; Left and Right at the sheet's
     // edge; a typed character starts editing.
     for (int key : {13, 32, 8, 0x2500, 0x2700, int('1'), int('A')})
-        inputs.push_back({key, 0, "", -1});
+        inputs.push_back({key, 0, "", Flex0, -1});
     for (const char* typed : {"0", "1", "2", "3", "7", "12", "25", "99", "100", "255", "905",
                               "1000", "3000", "-110", "88.5", "4F", "ABC", ""})
-        inputs.push_back({0, 1, typed, -1});
+        inputs.push_back({0, 1, typed, Flex0, -1});
     for (int item : {0, 1, 2, 3, 5})
-        inputs.push_back({0, 2, "", item});
-    inputs.push_back({0, 2, "NEW TXT", -1});
+        inputs.push_back({0, 2, "", Flex0, item});
+    inputs.push_back({0, 2, "NEW TXT", Flex0, -1});
     return inputs;
 }
 
@@ -207,80 +199,16 @@ protected:
         return cells;
     }
 
-    // The loaded image with the first rows of every list and table in use.
-    static cmcEeprom WithRowsInUse(const cmcEeprom& base)
+    void Run(Cell& cell, CellInput in)
     {
-        cmcEeprom image;
-        image.Assign(base);
-        datCh r(&image);
-        for (uint8_t kind : {CHK_5Digit, CHK_Groups, CHK_HuntCh, CHK_PrefNdd, CHK_Aad}) {
-            r.Load(kind, 0);
-            const int count = std::max(r.Count, 3);
-            for (int row = 0; row < 3; ++row) {
-                r.Load(kind, row);
-                r.Count = count;
-                if (kind == CHK_5Digit) r.Code = {'2', char('1' + row), 0, 0};
-                if (kind == CHK_HuntCh && r.HuntChannel == 0) r.HuntChannel = 100 + row;
-                if (kind == CHK_PrefNdd) r.NddLength = 2, r.NddPrio = 1;
-                if (kind == CHK_Aad && r.AadType == 0) r.AadType = 1;
-                r.Store(kind, row);
-            }
-        }
-        for (int row = 0; row < 3; ++row) {
-            r.Load(CHK_BlockFreq, row);
-            if (r.Channel == 0) {
-                r.Channel = 10 + row;
-                r.RxFreq = r.TxFreq = 150000000;
-                r.Step = 12500;
-                r.Store(CHK_BlockFreq, row);
-            }
-            r.Load(CHK_Conv, row);
-            if (!r.IsInUse()) {
-                r.Flags |= datCh::kInUse;
-                r.RxFreq = r.TxFreq = 150000000;
-                r.Store(CHK_Conv, row);
-            }
-            for (uint8_t kind : {CHK_CRange_I, CHK_CRange_G}) {
-                r.Load(kind, row);
-                if (!r.IsInUse()) {
-                    r.RangeMin = {0, uint8_t(0x10 + row)};
-                    r.RangeMax = {0, uint8_t(0x20 + row)};
-                    r.Store(kind, row);
-                }
-            }
-        }
-        return image;
-    }
-
-    void Run(Cell& cell, const Input& in)
-    {
-        cmcCellObj obj;
-        obj.Category = cell.category;
-        obj.CellId = cell.cellId;
-        obj.Index = cell.index;
-        cmcCellObj picked;
-        picked.CellId = pickCellId;
-        picked.Index = std::max(in.pick, 0);
-        cmcCellCapsule parent;
-        parent.Cell = &picked;
-        parent.EditText = in.text;
-        cmcCellCapsule c;
-        c.Cell = &obj;
-        c.Editor = &editHost;
-        c.Key = in.key;
-        c.Mode = static_cast<uint8_t>(in.mode);
-        if (in.mode == 1) c.EditText = in.text;
-        if (in.mode == 2) {
-            if (in.pick < 0) picked.CellId = Flex0; // the text editor's answer
-            c.Parent = &parent;
-        }
-        indActiveCell().Execute(&c, 0);
+        in.pickCellId = pickCellId;
+        DriveCell(cell.category, cell.cellId, cell.index, in, &editHost);
     }
 
     // The bits each cell changes on the image.
     void Measure(std::vector<Cell>& cells, const cmcEeprom& base)
     {
-        const std::vector<Input> inputs = Inputs();
+        const std::vector<CellInput> inputs = Inputs();
         cmcEeprom& image = gMain->Image;
         const int32_t size = base.GetSize();
         for (Cell& cell : cells) {
@@ -289,7 +217,7 @@ protected:
             gConvHost.OpenList = [this](cmcCellCapsule*, int32_t pick, int, const std::string&) {
                 pickCellId = pick;
             };
-            for (const Input& in : inputs) {
+            for (const CellInput& in : inputs) {
                 image.Assign(base);
                 Run(cell, in);
                 const uint8_t* now = image.Data();
@@ -319,7 +247,7 @@ TEST_F(CellOverlapTest, NoTwoCellsChangeTheSameBitUnlessTheyShareASetting)
         cmcEeprom plain;
         plain.Assign(gMain->Template);
         Measure(cells, plain);
-        Measure(cells, WithRowsInUse(plain));
+        Measure(cells, ImageWithRowsInUse(plain));
         for (const Cell& c : cells)
             if (!c.bits.empty()) ++measured;
         for (const std::string& overlap : Overlaps(cells))

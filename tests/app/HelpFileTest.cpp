@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/ProgramFixture.h"
+#include "app/SheetWalk.h"
 #include "common/cmcCellObj.h"
 #include "common/cmcGTex.h"
 #include "common/cmcHelpGTex.h"
@@ -139,6 +140,54 @@ TEST_F(HelpFileTest, EveryKeyFunctionReachesItsEntry)
         ++keys;
     }
     EXPECT_GT(keys, 0);
+}
+
+TEST_F(HelpFileTest, WhatAnEntrySaysAModelTypeLacksIsWhatItsCellsShow)
+{
+    Start();
+    Load();
+    const std::map<int32_t, CellModels> models = ModelsOfCells();
+    ASSERT_FALSE(models.empty());
+    const char* const names[] = {"MPT", "CPS", "FWD"};
+    auto said = [&](const QString& entry) {
+        std::set<int> lacking;
+        const QRegularExpression claim("((?:MPT|CPS|FWD)(?:(?:, | and )(?:MPT|CPS|FWD))*) radios "
+                                       "show it as not available");
+        const QRegularExpressionMatch m = claim.match(entry);
+        for (int t = 0; t < 3; ++t)
+            if (m.hasMatch() && m.captured(1).contains(names[t])) lacking.insert(t);
+        return lacking;
+    };
+    auto list = [&](const std::set<int>& types) {
+        std::string s;
+        for (int t : types)
+            s += std::string(s.empty() ? "" : " ") + names[t];
+        return s.empty() ? std::string("none") : s;
+    };
+    // The cells of each entry.
+    std::map<int, std::vector<int32_t>> cellsOf;
+    for (const auto& [cellId, m] : models)
+        if (cellId != CL_Key_Trunk && cellId != CL_Key_Conve)
+            cellsOf[indMain::HelpContextOf(indCellNameOf(cellId), false)].push_back(cellId);
+    int claims = 0;
+    for (const auto& [context, cells] : cellsOf) {
+        const QRegularExpression entry(
+            QString("<dt id=\"context-%1\">.*?</dt>\\s*<dd>(.*?)</dd>").arg(context),
+            QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = entry.match(html);
+        if (!m.hasMatch()) continue; // the other cases check that every cell has its entry
+        const std::set<int> claim = said(m.captured(1));
+        if (!claim.empty()) ++claims;
+        for (int32_t cellId : cells) {
+            const std::set<int>& lacking = models.at(cellId).lacking;
+            // An entry of several cells may leave out what only some lack.
+            if (claim.empty() && cells.size() > 1) continue;
+            EXPECT_EQ(list(claim), list(lacking))
+                << indCellNameOf(cellId) << ": its help says it is not available in " << list(claim)
+                << ", the cell shows so in " << list(lacking);
+        }
+    }
+    EXPECT_GT(claims, 0);
 }
 
 } // namespace

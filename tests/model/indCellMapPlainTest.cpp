@@ -585,9 +585,9 @@ TEST_F(indCellMapPlainTest, CellsOfAnotherModelTypeShowTheSchemeTextAndTakeNothi
     const Lacking cases[] = {
         {CL_CallOp_InterFleet, indModelCps, "(MPT only)"},
         {CL_CallOp_InterFleetGrp, indModelFwd, "(MPT only)"},
-        {CL_CallOp_GroupCallMaint_Cps, indModelMpt, "(CPS only)"},
-        {CL_CallOp_GroupCallCheckPfix_Cps, indModelMpt, "(CPS only)"},
-        {CL_CallOp_Send8PABX_Cps, indModelMpt, "(CPS only)"},
+        {CL_CallOp_GroupCallMaint_Cps, indModelMpt, "(not used)"},
+        {CL_CallOp_GroupCallCheckPfix_Cps, indModelMpt, "(not used)"},
+        {CL_CallOp_Send8PABX_Cps, indModelMpt, "(not used)"},
     };
     for (const Lacking& l : cases) {
         SCOPED_TRACE(indCellNameOf(l.cell));

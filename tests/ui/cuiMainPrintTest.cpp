@@ -174,18 +174,18 @@ TEST_F(cuiMainPrintTest, CurrentSheetWiderThanThePageIsShrunkOntoOnePageWithHead
     const QRegularExpression word(
         "yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<");
     int words = 0;
-    double narrowHeight = 0;
+    double headHeight = 0;
     for (auto it = word.globalMatch(boxes); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         ++words;
         EXPECT_LE(m.captured(2).toDouble(), 419.5 - 42.5 + 1) << m.captured(0).toStdString();
         EXPECT_LE(m.captured(3).toDouble(), 595.3 - 42.5 + 1) << m.captured(0).toStdString();
-        if (m.captured(4) == "Narrow")
-            narrowHeight = m.captured(3).toDouble() - m.captured(1).toDouble();
+        if (m.captured(4) == "Bandwidth")
+            headHeight = m.captured(3).toDouble() - m.captured(1).toDouble();
     }
     EXPECT_GT(words, 20);
-    EXPECT_GT(narrowHeight, 0);
-    EXPECT_LT(narrowHeight, 8.0);
+    EXPECT_GT(headHeight, 0);
+    EXPECT_LT(headHeight, 8.0);
 }
 
 TEST_F(cuiMainPrintTest, PrintAllPrintsEveryShownNodesSheetOneATick)
