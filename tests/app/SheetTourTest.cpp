@@ -41,15 +41,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
 
-    // Chooses the node as a user does and waits for its sheet.
-    bool Choose(const std::string& spec)
-    {
-        QTreeWidgetItem* node = TreeNodeOf(spec);
-        if (!node) return false;
-        gMain->TreeView->setCurrentItem(node);
-        return QTest::qWaitFor(
-            [&] { return gMain->CurrentSheet && gMain->CurrentSheet->GetSpec() == spec; }, 3000);
-    }
 
     static std::vector<QPointer<QWidget>> OpenPopups()
     {
@@ -104,7 +95,7 @@ TEST_P(SheetTourTest, EverySheetOpensAndTakesEnterThenEscapeOnEveryCell)
     for (size_t i = size_t(part); i < specs.size(); i += kParts) {
         const std::string& spec = specs[i];
         SCOPED_TRACE(std::string(ModelTypeName(modelType)) + " " + spec);
-        ASSERT_TRUE(Choose(spec));
+        ASSERT_TRUE(ChooseSheet(spec));
         cuiSheet* sheet = gMain->CurrentSheet;
         QApplication::processEvents();
         const QString name = QString::fromStdString(cuiSplitSheetSpec(spec).Name);

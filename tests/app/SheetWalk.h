@@ -2,6 +2,7 @@
 // The sheets the tree of the running program offers, and the cells on them.
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
@@ -50,6 +51,16 @@ inline QTreeWidgetItem* TreeNodeOf(const std::string& spec)
         if (cell && cell->RefText == spec) return *it;
     }
     return nullptr;
+}
+
+// Chooses the node as a user does and waits for the frame to show its sheet.
+inline bool ChooseSheet(const std::string& spec)
+{
+    QTreeWidgetItem* node = TreeNodeOf(spec);
+    if (!node) return false;
+    gMain->TreeView->setCurrentItem(node);
+    return QTest::qWaitFor(
+        [&] { return gMain->CurrentSheet && gMain->CurrentSheet->GetSpec() == spec; }, 3000);
 }
 
 // A cell of a sheet as the dispatcher knows it.

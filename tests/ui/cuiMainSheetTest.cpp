@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "app/ProgramFixture.h"
+#include "app/SheetWalk.h"
 #include "common/cmcCellObj.h"
 #include "common/cmcEvMan.h"
 #include "model/indCellId.h"
@@ -19,27 +20,7 @@ namespace
 {
 
 class cuiMainSheetTest : public ProgramFixture
-{
-protected:
-    QTreeWidgetItem* NodeOf(const std::string& spec)
-    {
-        for (QTreeWidgetItemIterator it(gMain->TreeView); *it; ++it) {
-            const cmcCellObj* cell = cuiMain::NodeCell(*it);
-            if (cell && cell->RefText == spec) return *it;
-        }
-        return nullptr;
-    }
-
-    // Chooses the node and waits for the frame to show its sheet.
-    bool Choose(const std::string& spec)
-    {
-        QTreeWidgetItem* node = NodeOf(spec);
-        if (!node) return false;
-        gMain->TreeView->setCurrentItem(node);
-        return QTest::qWaitFor(
-            [&] { return gMain->CurrentSheet && gMain->CurrentSheet->GetSpec() == spec; }, 3000);
-    }
-};
+{};
 
 TEST_F(cuiMainSheetTest, ChoosingATreeNodeOpensItsSheetAndItsPositionComesBack)
 {
@@ -56,7 +37,7 @@ TEST_F(cuiMainSheetTest, ChoosingATreeNodeOpensItsSheetAndItsPositionComesBack)
     form->resize(900, 560);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
 
-    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_Conv"));
+    ASSERT_TRUE(ChooseSheet("[St_Common]GI_Sheet_Conv"));
     cuiSheet* conv = gMain->CurrentSheet;
     EXPECT_EQ(conv->GetName(), "GI_Sheet_Conv");
     EXPECT_EQ(conv->GetTitle(), "Conventional Channels");
@@ -69,16 +50,16 @@ TEST_F(cuiMainSheetTest, ChoosingATreeNodeOpensItsSheetAndItsPositionComesBack)
     const int top = conv->Grid()->TopRow();
     EXPECT_EQ(row, 15);
 
-    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_Person"));
+    ASSERT_TRUE(ChooseSheet("[St_Common]GI_Sheet_Person"));
     EXPECT_EQ(gMain->CurrentSheet->GetTitle(), "Own Identity and Fleets");
-    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_Conv"));
+    ASSERT_TRUE(ChooseSheet("[St_Common]GI_Sheet_Conv"));
     EXPECT_EQ(gMain->CurrentSheet->Grid()->Col(), col);
     EXPECT_EQ(gMain->CurrentSheet->Grid()->Row(), row);
     EXPECT_EQ(gMain->CurrentSheet->Grid()->TopRow(), top);
     EXPECT_EQ(gMain->History().size(), 2u);
 
     // The picture of the window, for a look by eye; not part of the sources.
-    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_Person"));
+    ASSERT_TRUE(ChooseSheet("[St_Common]GI_Sheet_Person"));
     gMain->CurrentSheet->Grid()->setFocus();
     QTest::keyClick(gMain->CurrentSheet->Grid(), Qt::Key_Down);
     QTest::qWait(100);
@@ -93,7 +74,7 @@ TEST_F(cuiMainSheetTest, ClosingTheSheetRemembersItAndTheTaskReopensIt)
 {
     Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_DirM"));
+    ASSERT_TRUE(ChooseSheet("[St_Common]GI_Sheet_DirM"));
     gMain->CloseSheet();
     EXPECT_EQ(gMain->CurrentSheet, nullptr);
     ASSERT_FALSE(gMain->History().empty());
@@ -106,7 +87,7 @@ TEST_F(cuiMainSheetTest, ACellsPopupMenuOpensOnTheRightButtonAndFillsTheEditMenu
 {
     Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_DirM"));
+    ASSERT_TRUE(ChooseSheet("[St_Common]GI_Sheet_DirM"));
     cuiSheet* sheet = gMain->CurrentSheet;
     form->activateWindow();
     sheet->Grid()->setFocus();

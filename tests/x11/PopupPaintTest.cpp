@@ -79,14 +79,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
 
-    bool Choose(const std::string& spec)
-    {
-        QTreeWidgetItem* node = TreeNodeOf(spec);
-        if (!node) return false;
-        gMain->TreeView->setCurrentItem(node);
-        return QTest::qWaitFor(
-            [&] { return gMain->CurrentSheet && gMain->CurrentSheet->GetSpec() == spec; }, 3000);
-    }
 
     // Enter on the cell; the popup it opened, if any, of the kind asked for.
     static QWidget* EnterOn(cuiSheet& sheet, const SheetCell& cell, Qt::WindowType kind)
@@ -157,7 +149,7 @@ TEST_P(PopupPaintTest, EveryItemOfTheFirstDropDownsShowsItsText)
     const PaintCase param = GetParam();
     StartAs(param.modelType);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Choose(std::string("[St_Common]") + param.sheet));
+    ASSERT_TRUE(ChooseSheet(std::string("[St_Common]") + param.sheet));
     cuiSheet* sheet = gMain->CurrentSheet;
     sheet->Grid()->setFocus();
     for (const SheetCell& cell : CellsOf(*sheet, true)) {
@@ -193,7 +185,7 @@ TEST_F(PopupPaintTest, TheTextEditorsSheetShowsEveryCharacterItOffers)
 {
     StartAs(1);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Choose("[St_Common]GI_Sheet_Common"));
+    ASSERT_TRUE(ChooseSheet("[St_Common]GI_Sheet_Common"));
     cuiSheet* sheet = gMain->CurrentSheet;
     sheet->Grid()->setFocus();
     QWidget* editor = nullptr;
