@@ -137,3 +137,22 @@ bool cmcIsPrintable(int c)
 {
     return c >= 0x20 && c <= 0x7E;
 }
+
+std::string cmcStrFillFormat(const std::string& format, const std::vector<std::string>& texts)
+{
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+            if (next < texts.size()) out += texts[next];
+            ++next;
+            ++i;
+        } else if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/cmcBuff.h"
 
@@ -43,3 +44,7 @@ cmcBuff cmcHexStrToBuff(std::string_view text);
 
 // 0x20..0x7E.
 bool cmcIsPrintable(int c);
+
+// The format's "%s" take the texts in order ("" once they run out); "%%" is a
+// percent sign. Any other '%' stays as written.
+std::string cmcStrFillFormat(const std::string& format, const std::vector<std::string>& texts);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/cmcGTex.h"
+#include "common/cmcStrUtil.h"
 #include "model/indEnviron.h"
 #include "ui/cuiDebugCompare.h"
 #include "ui/cuiMain.h"
@@ -25,27 +26,6 @@ namespace
 QString Utf8(const std::string& text)
 {
     return QString::fromUtf8(text.c_str());
-}
-
-// The format's "%s" take the texts in order ("" once they run out); "%%" is a
-// percent sign. Any other '%' stays as written.
-std::string FillFormat(const std::string& format, const std::vector<std::string>& texts)
-{
-    std::string out;
-    size_t next = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-            if (next < texts.size()) out += texts[next];
-            ++next;
-            ++i;
-        } else if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
-            out += '%';
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
 }
 
 // The program's picture when the application has no icon of its own: a
@@ -145,9 +125,9 @@ void cuiMain::ShowAbout()
     auto* label = new QLabel(box);
     label->setObjectName("Label");
     label->setTextFormat(Qt::PlainText);
-    label->setText(
-        Utf8(FillFormat(cmcGTexJoinLines(*gGTex, "GI_App_About_Label_NoReg"),
-                        {gEnviron->UserName, gEnviron->CompanyName, gEnviron->SerialNumber})));
+    label->setText(Utf8(
+        cmcStrFillFormat(cmcGTexJoinLines(*gGTex, "GI_App_About_Label_NoReg"),
+                         {gEnviron->UserName, gEnviron->CompanyName, gEnviron->SerialNumber})));
     label->adjustSize();
     label->move(static_cast<int>(image->x() + 1.5 * w), 0);
 

@@ -56,12 +56,13 @@ void frmCom::comOpen(bool bo)
         } else {
             // Line errors count from here on.
             lineErrors_ = port_->lineErrors();
-        }
-        if (port_ != nullptr && port_->descriptor() >= 0) {
-            notifier_ =
-                std::make_unique<QSocketNotifier>(port_->descriptor(), QSocketNotifier::Read);
-            connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { readReady(); });
-            notifier_->setEnabled(!inTick_);
+            if (port_->descriptor() >= 0) {
+                notifier_ =
+                    std::make_unique<QSocketNotifier>(port_->descriptor(), QSocketNotifier::Read);
+                connect(notifier_.get(), &QSocketNotifier::activated, this,
+                        [this] { readReady(); });
+                notifier_->setEnabled(!inTick_);
+            }
         }
     } else if (!bo) {
         closePort();

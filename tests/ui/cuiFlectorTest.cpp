@@ -67,17 +67,22 @@ protected:
             if (w->isVisible() && (w->windowFlags() & Qt::Popup) == Qt::Popup) popup = w;
         return popup;
     }
+
+    // The program started and the list of the first enable bit open on it.
+    QWidget* StartAndOpenEnableBitList()
+    {
+        Start();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        indActiveCell::SetDataCellOverride(&EnableBitCell);
+        cell.CellId = CL_Person_OwnPrefix;
+        return OpenList();
+    }
 };
 
 TEST_F(cuiFlectorTest, EnterOpensTheListAtTheCellWithTheValueAndAPickIsStored)
 {
-    Start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    indActiveCell::SetDataCellOverride(&EnableBitCell);
-    cell.CellId = CL_Person_OwnPrefix;
     cell.Index = 0;
-
-    QPointer<QWidget> popup = OpenList();
+    QPointer<QWidget> popup = StartAndOpenEnableBitList();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(gImage);
     const int current = indGetEnableBit(*gImage, 0);
@@ -98,12 +103,7 @@ TEST_F(cuiFlectorTest, EnterOpensTheListAtTheCellWithTheValueAndAPickIsStored)
 
 TEST_F(cuiFlectorTest, TheListIsExactlyAsLargeAsItsItems)
 {
-    Start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    indActiveCell::SetDataCellOverride(&EnableBitCell);
-    cell.CellId = CL_Person_OwnPrefix;
-
-    QPointer<QWidget> popup = OpenList();
+    QPointer<QWidget> popup = StartAndOpenEnableBitList();
     ASSERT_TRUE(popup);
     auto* grid = popup->findChild<cuiGrid*>();
     ASSERT_TRUE(grid);
@@ -124,12 +124,7 @@ TEST_F(cuiFlectorTest, TheListIsExactlyAsLargeAsItsItems)
 
 TEST_F(cuiFlectorTest, EscapeStoresNothingAndTheListFreesItself)
 {
-    Start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    indActiveCell::SetDataCellOverride(&EnableBitCell);
-    cell.CellId = CL_Person_OwnPrefix;
-
-    QPointer<QWidget> popup = OpenList();
+    QPointer<QWidget> popup = StartAndOpenEnableBitList();
     ASSERT_TRUE(popup);
     const int current = indGetEnableBit(*gImage, 0);
     auto* grid = popup->findChild<cuiGrid*>();

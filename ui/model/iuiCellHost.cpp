@@ -11,6 +11,7 @@
 #include "common/cmcCellCapsule.h"
 #include "common/cmcCellObj.h"
 #include "common/cmcGTex.h"
+#include "common/cmcStrUtil.h"
 #include "model/datClipCh.h"
 #include "model/indCellHost.h"
 #include "model/indCellMapPlain.h"
@@ -27,19 +28,6 @@ namespace
 
 // The desktop's browser shows the help file.
 iuiUrlOpener gHelpOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-
-// Each "%s" of the text in turn takes the next value.
-std::string FillIn(std::string text, std::initializer_list<std::string> values)
-{
-    size_t from = 0;
-    for (const std::string& value : values) {
-        const size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
 
 void HelpWarning(const std::string& text)
 {
@@ -94,7 +82,7 @@ public:
     {
         const QString path = QString::fromUtf8(file.c_str());
         if (!QFileInfo(path).isFile()) {
-            HelpWarning(FillIn(gGTex->GetText("GI_Mess_NoHelpFile", 0), {file}));
+            HelpWarning(cmcStrFillFormat(gGTex->GetText("GI_Mess_NoHelpFile", 0), {file}));
             return;
         }
         QUrl url = QUrl::fromLocalFile(path);
@@ -104,7 +92,8 @@ public:
         // Without a browser the user can still open the file by hand.
         const std::string topic =
             fragment.empty() ? gGTex->GetText("GI_AppInd_HelpContents", 0) : fragment;
-        HelpWarning(FillIn(cmcGTexJoinLines(*gGTex, "GI_Mess_NoHelpViewer"), {file, topic}));
+        HelpWarning(
+            cmcStrFillFormat(cmcGTexJoinLines(*gGTex, "GI_Mess_NoHelpViewer"), {file, topic}));
     }
     intptr_t MainMenu() override { return reinterpret_cast<intptr_t>(gMain->MainMenu); }
     int MainMenuSubItems(int32_t cellId) override
