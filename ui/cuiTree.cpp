@@ -1,6 +1,7 @@
 #include "ui/cuiTree.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QTreeWidget>
 
@@ -25,6 +26,15 @@ cuiTree::cuiTree(QWidget* parent, cmcGTex* texts, const std::string& name, cuiIm
     view->setColumnCount(1);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The current node is the one whose sheet is open. A click on blank space,
+    // a Ctrl+click or Ctrl+Space can still empty the selection and leave that
+    // node unmarked, so the highlight goes back to it whenever that happens.
+    QItemSelectionModel* selection = view->selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, view, [selection] {
+        const QModelIndex current = selection->currentIndex();
+        if (current.isValid() && !selection->hasSelection())
+            selection->select(current, QItemSelectionModel::Select);
+    });
     if (images) view->setIconSize(QSize(images->Size(), images->Size()));
     gEvMan->AddHandler<&cuiTree::OnEvent>(this);
 }

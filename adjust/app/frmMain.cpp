@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -117,6 +118,16 @@ void frmMain::buildControls()
     }
     lboConsole = new QListWidget(fra01[1]);
     lboConsole->installEventFilter(this);
+    // The arrow keys and Enter act on the current line, so it stays selected:
+    // a click on blank space or a Ctrl+click that empties the selection gives
+    // the highlight back to it.
+    QItemSelectionModel* consoleSelection = lboConsole->selectionModel();
+    connect(consoleSelection, &QItemSelectionModel::selectionChanged, lboConsole,
+            [consoleSelection] {
+                const QModelIndex current = consoleSelection->currentIndex();
+                if (current.isValid() && !consoleSelection->hasSelection())
+                    consoleSelection->select(current, QItemSelectionModel::Select);
+            });
     txtDispPara = new QPlainTextEdit(fra01[3]);
     txtDispPara->setReadOnly(true);
     txtDispPara->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
+#include <functional>
 
 #include "common/cmcCellObj.h"
 #include "common/cmcEvMan.h"
@@ -101,6 +103,52 @@ TEST_F(cuiTreeTest, CollapsedNodeShowsTheMarkOfANodeBelow)
     group->setExpanded(true);
     tree->MarkNodes(root, {"S"}, 0);
     EXPECT_EQ(group->icon(0).pixmap(16).toImage(), plainGroup) << "expanded: only the node";
+}
+
+// The selected node is the one whose sheet is open: nothing but the choice
+// of another node takes the selection from it.
+TEST_F(cuiTreeTest, SelectedNodeStaysSelectedUntilAnotherIsChosen)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QTreeWidget*, QTreeWidgetItem*)> act;
+    };
+    const Case cases[] = {
+        {"a click on the blank area below the last node",
+         [](QTreeWidget* view, QTreeWidgetItem* last) {
+             const QRect row = view->visualItemRect(last);
+             const QPoint blank(row.center().x(), row.bottom() + row.height());
+             ASSERT_TRUE(view->viewport()->rect().contains(blank));
+             ASSERT_EQ(view->itemAt(blank), nullptr);
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, blank);
+         }},
+        {"a Ctrl+click on the selected node",
+         [](QTreeWidget* view, QTreeWidgetItem*) {
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               view->visualItemRect(view->currentItem()).center());
+         }},
+        {"Ctrl+Space",
+         [](QTreeWidget* view, QTreeWidgetItem*) {
+             QTest::keyClick(view, Qt::Key_Space, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto tree = Build({"+A", " +B", " +C", "#"});
+        QTreeWidget* view = tree->View();
+        view->setGeometry(0, 0, 200, 300);
+        parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+        QTreeWidgetItem* b = view->topLevelItem(0)->child(0);
+        view->setCurrentItem(b);
+        view->setFocus();
+        c.act(view, view->topLevelItem(0)->child(1));
+        EXPECT_EQ(view->currentItem(), b) << c.what;
+        EXPECT_EQ(view->selectedItems(), QList<QTreeWidgetItem*>{b}) << c.what;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualItemRect(view->topLevelItem(0)).center());
+        EXPECT_EQ(view->selectedItems(), QList<QTreeWidgetItem*>{view->topLevelItem(0)})
+            << c.what << ": another node is chosen alone";
+    }
 }
 
 TEST_F(cuiTreeTest, ClosingItsParentEmptiesTheTree)

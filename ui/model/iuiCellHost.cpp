@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
@@ -89,9 +90,15 @@ public:
         const std::string fragment = indHelpFragment(command, context);
         if (!fragment.empty()) url.setFragment(QString::fromStdString(fragment));
         if (gHelpOpener && gHelpOpener(url)) return;
-        // Without a browser the user can still open the file by hand.
-        const std::string topic =
+        // Without a browser the user can still open the file by hand and find
+        // the topic by the title it shows there.
+        std::string topic =
             fragment.empty() ? gGTex->GetText("GI_AppInd_HelpContents", 0) : fragment;
+        QFile help(path);
+        if (!fragment.empty() && help.open(QIODevice::ReadOnly)) {
+            const std::string title = indHelpTopicTitle(help.readAll().toStdString(), fragment);
+            if (!title.empty()) topic = title;
+        }
         HelpWarning(
             cmcStrFillFormat(cmcGTexJoinLines(*gGTex, "GI_Mess_NoHelpViewer"), {file, topic}));
     }

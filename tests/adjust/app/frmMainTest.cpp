@@ -398,6 +398,52 @@ TEST_F(frmMainTest, ConsoleKeysAndF5)
     EXPECT_EQ(simAdjust.commandsReceived() - before, 14);
 }
 
+// The line the arrow keys and Enter act on is the one that shows selected:
+// nothing but the choice of another line takes the highlight from it.
+TEST_F(frmMainTest, ConsoleLineTheKeysActOnStaysSelected)
+{
+    start();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    ASSERT_TRUE(connect());
+    QListWidget* list = win->lboConsole;
+    const int16_t bpf = win->ops().idxBpfT1;
+    // A point of the blank area below the last line.
+    auto blank = [list] {
+        list->scrollToBottom();
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        return QPoint(last.center().x(), last.bottom() + last.height() / 2 + 1);
+    };
+    ASSERT_TRUE(list->viewport()->rect().contains(blank()));
+    ASSERT_EQ(list->itemAt(blank()), nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a click on the blank area",
+         [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, blank()); }},
+        {"a right click on the blank area",
+         [&] { QTest::mouseClick(list->viewport(), Qt::RightButton, {}, blank()); }},
+        {"a Ctrl+click on the selected line",
+         [&] {
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               list->visualItemRect(list->currentItem()).center());
+         }},
+    };
+    for (const Case& c : cases) {
+        list->setFocus();
+        list->setCurrentRow(bpf);
+        c.act();
+        EXPECT_EQ(list->currentRow(), bpf) << c.what;
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(bpf)}) << c.what;
+        const int16_t before = value(bpf);
+        QTest::keyClick(list, Qt::Key_Right);
+        EXPECT_EQ(value(bpf), std::min(before + 1, 255)) << c.what;
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(bpf)}) << c.what;
+    }
+}
+
 TEST_F(frmMainTest, DispParaClosesWithEscape)
 {
     start();

@@ -48,11 +48,12 @@ protected:
     {
         return folder.filePath(QString::fromStdString(gGTex->GetText("GI_Sys_MyHelpFile", 0)));
     }
-    void WriteHelpFile()
+    void WriteHelpFile(
+        const char* body = "<html><body><h2 id=\"context-1010\">Own identity</h2></body></html>\n")
     {
         QFile f(HelpFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<html><body><h2 id=\"context-1010\">Own identity</h2></body></html>\n");
+        f.write(body);
     }
 
     // What the cell's popup menu or the menu item does, as the sheet and the
@@ -107,22 +108,34 @@ TEST_F(iuiCellHostHelpTest, MissingHelpFileIsNamedInsteadOfOpened)
 }
 
 // When nothing can show the file, the user learns where it is and which topic
-// was asked for, so that it can be opened by hand.
+// was asked for, by the title the file gives it, so that it can be found by hand.
 TEST_F(iuiCellHostHelpTest, HelpWithoutABrowserNamesTheFileAndTheTopic)
 {
     Start();
-    WriteHelpFile();
     browserStarts = false;
+    const std::string contents = gGTex->GetText("GI_AppInd_HelpContents", 0);
     struct Case {
         const char* what;
+        const char* file; // the help file written, or null for the one shipped
         int32_t cellId, command, key;
         std::string topic;
     };
     const Case cases[] = {
-        {"a setting's topic", CL_Person_OwnPrefix, CL_PMenu_Help, 0, "context-1010"},
-        {"the contents", CL_Help_Contents, 0, 13, gGTex->GetText("GI_AppInd_HelpContents", 0)},
+        {"a setting's topic", nullptr, CL_PersConv_ToneRx, CL_PMenu_Help, 0, "Channel tones"},
+        {"a topic several settings share", nullptr, CL_Person_OwnNumber_Mpt, CL_PMenu_Help, 0,
+         "Own identity"},
+        {"the contents", nullptr, CL_Help_Contents, 0, 13, contents},
+        {"a heading whose text the file escapes",
+         "<h2 id=\"context-1010\">\n  Own  <em>identity</em> &amp; &lt;fleets&gt;\n</h2>\n",
+         CL_Person_OwnPrefix, CL_PMenu_Help, 0, "Own identity & <fleets>"},
+        {"a file without the topic: its anchor",
+         "<dt id=\"context-10100\">Other</dt><p>The id=\"context-1010\" names a topic.</p>\n",
+         CL_Person_OwnPrefix, CL_PMenu_Help, 0, "context-1010"},
+        {"a topic without a title: its anchor", "<dt id=\"context-1010\"> </dt>\n",
+         CL_Person_OwnPrefix, CL_PMenu_Help, 0, "context-1010"},
     };
     for (const Case& c : cases) {
+        if (c.file) WriteHelpFile(c.file);
         opened.clear();
         boxes.shown.clear();
         Ask(c.cellId, c.command, c.key);
@@ -130,7 +143,8 @@ TEST_F(iuiCellHostHelpTest, HelpWithoutABrowserNamesTheFileAndTheTopic)
         ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
         const plat::MsgRequest& box = boxes.shown[0];
         EXPECT_NE(box.text.find(HelpFile().toStdString()), std::string::npos) << box.text;
-        EXPECT_NE(box.text.find(c.topic), std::string::npos) << box.text;
+        const std::string lastLine = box.text.substr(box.text.rfind('\n') + 1);
+        EXPECT_TRUE(lastLine.ends_with(" " + c.topic)) << c.what << ": " << box.text;
         EXPECT_EQ(box.text.find("%s"), std::string::npos) << box.text;
         EXPECT_EQ(box.icon, plat::MsgIcon::Warning) << c.what;
     }
