@@ -1,8 +1,10 @@
 // A sheet of the main window as a real X server shows it: the segments of
-// display texts on the highlight.
+// display texts on the highlight, and the title while the window is disabled.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <map>
 #include <ostream>
@@ -10,9 +12,11 @@
 
 #include "app/ProgramFixture.h"
 #include "app/SheetWalk.h"
+#include "common/cmcGTex.h"
 #include "model/indCellId.h"
 #include "ui/cuiFontColor.h"
 #include "ui/cuiGrid.h"
+#include "ui/cuiInformation.h"
 #include "x11/ScreenInk.h"
 
 namespace
@@ -144,5 +148,44 @@ INSTANTIATE_TEST_SUITE_P(Cells, SegmentPaintTest,
                          [](const ::testing::TestParamInfo<SegmentCase>& info) {
                              return std::string(info.param.sheet).substr(9);
                          });
+
+// A disabled window shows its sheet's title as readable as before.
+TEST_F(SheetPaintTest, TheTitleStaysReadableWhileTheMainWindowIsDisabled)
+{
+    StartAs(1);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ChooseSheet("[St_Common]GI_Sheet_Common"));
+    cuiSheet* sheet = gMain->CurrentSheet;
+    QLabel* title = nullptr;
+    for (QLabel* label : form->findChildren<QLabel*>())
+        if (label->isVisible() && label->text().toStdString() == sheet->GetTitle()) title = label;
+    ASSERT_TRUE(title);
+    const auto shownInk = [&] {
+        int ink = 0;
+        (void)QTest::qWaitFor(
+            [&] {
+                QApplication::processEvents();
+                const QImage drawn = title->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                const QImage shown =
+                    ScreenUnder(title, title->rect()).convertToFormat(QImage::Format_RGB32);
+                ink = InkIn(shown, shown.rect());
+                return shown == drawn;
+            },
+            2000);
+        return ink;
+    };
+    const int enabled = shownInk();
+    ASSERT_GE(enabled, 20);
+
+    // The information dialog disables the main window while it is open.
+    auto* info = new cuiInformation(form, "Title", gGTex, "GI_Sheet_CloneInfo", nullptr);
+    QPointer<QWidget> dialog = info->Form();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_FALSE(title->isEnabled());
+    ASSERT_FALSE(
+        dialog->frameGeometry().intersects(QRect(title->mapToGlobal(QPoint(0, 0)), title->size())));
+    EXPECT_GE(shownInk(), enabled * 9 / 10);
+    info->Release();
+}
 
 } // namespace
