@@ -185,7 +185,10 @@ TEST_F(SheetPaintTest, TheTitleStaysReadableWhileTheMainWindowIsDisabled)
     ASSERT_FALSE(
         dialog->frameGeometry().intersects(QRect(title->mapToGlobal(QPoint(0, 0)), title->size())));
     EXPECT_GE(shownInk(), enabled * 9 / 10);
+    // Gone before the program ends: a disabled main window does not close.
     info->Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
 }
 
 } // namespace
