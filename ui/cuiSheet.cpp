@@ -424,6 +424,10 @@ void cuiSheet::CreateGrid()
         QPalette pal = TitleLabel->palette();
         pal.setColor(QPalette::Window, TitleColor);
         if (TitleFont) pal.setColor(QPalette::WindowText, cuiToQColor(TitleFont->color, pal));
+        // A disabled window (an editor open) keeps the title readable: the
+        // disabled text colour is the grey of the title bar itself.
+        pal.setColor(QPalette::Disabled, QPalette::WindowText,
+                     pal.color(QPalette::Active, QPalette::WindowText));
         TitleLabel->setPalette(pal);
         titleLayout->addWidget(TitleLabel);
         TitlePanel->setFixedHeight(QFontMetrics(TitleLabel->font()).height() + 2 + 8);

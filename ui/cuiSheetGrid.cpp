@@ -848,12 +848,16 @@ void cuiSheet::GridDrawCell(QPainter& painter, int col, int row, const QRect& ar
         text = cuiToQColor(textName, pal);
     }
 
-    const std::string shown = ShownText(painter, cell, rect, highlighted);
-    const cmcCellCapsule& capsule = *StateCapsule;
-
+    // Display texts draw their segments with the pen, so it holds the text
+    // colour (the highlight's on the highlight) before the converter runs.
     painter.setFont(font);
     painter.setPen(text);
     painter.setBrush(Qt::NoBrush);
+    const std::string shown = ShownText(painter, cell, rect, highlighted);
+    const cmcCellCapsule& capsule = *StateCapsule;
+
+    // The letters keep the text colour whatever pen the converter left.
+    painter.setPen(text);
     const QFontMetrics fm(font, painter.device());
     const QStringList lines = QString::fromUtf8(shown.c_str()).split('\n');
     const int lineHeight = fm.height();

@@ -7,11 +7,8 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QTest>
-#include <cstdlib>
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,33 +18,10 @@
 #include "model/indCellId.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiPopupForm.h"
+#include "x11/ScreenInk.h"
 
 namespace
 {
-
-// Pixels of the area that differ clearly from its most common colour (its
-// background): a cell without text has none.
-int InkIn(const QImage& shot, const QRect& area)
-{
-    std::map<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[shot.pixel(x, y)];
-    QRgb background = 0;
-    int most = -1;
-    for (const auto& [colour, n] : counts)
-        if (n > most) {
-            most = n;
-            background = colour;
-        }
-    int ink = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            if (std::abs(qGray(p) - qGray(background)) > 60) ++ink;
-        }
-    return ink;
-}
 
 cuiGrid* GridOf(QWidget* popup)
 {
@@ -121,11 +95,7 @@ protected:
                 QApplication::processEvents();
                 QWidget* view = grid->viewport();
                 const QImage drawn = view->grab().toImage();
-                const QPoint origin = view->mapToGlobal(QPoint(0, 0));
-                const QImage shown =
-                    QGuiApplication::primaryScreen()
-                        ->grabWindow(0, origin.x(), origin.y(), view->width(), view->height())
-                        .toImage();
+                const QImage shown = ScreenUnder(view, view->rect());
                 if (shown.size() != drawn.size()) return false;
                 for (int r = 0; r < grid->RowCount(); ++r)
                     for (int c = 0; c < grid->ColCount(); ++c) {

@@ -1,0 +1,121 @@
+// The clone information dialog as a real X server shows it: every row of its
+// sheet lies inside the dialog's panel and shows its label, whatever family
+// the desktop gives the sheet.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegion>
+#include <QTest>
+#include <string>
+
+#include "app/ProgramFixture.h"
+#include "common/cmcGTex.h"
+#include "ui/cuiGrid.h"
+#include "ui/cuiInformation.h"
+#include "ui/cuiSheet.h"
+#include "x11/ScreenInk.h"
+
+namespace
+{
+
+// Families a desktop may give the sheets; "" keeps what this one gives.
+const char* const kFamilies[] = {"", "DejaVu Sans", "Liberation Sans", "Nimbus Sans"};
+
+class InformationDialogTest : public ProgramFixture
+{
+protected:
+    QFont savedFont;
+
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        savedFont = QApplication::font();
+    }
+    void TearDown() override
+    {
+        ProgramFixture::TearDown();
+        QApplication::setFont(savedFont);
+    }
+
+    // The rows of the sheet that are not wholly inside the part of the grid
+    // the dialog shows, or whose label the X server does not show.
+    static std::string HiddenRows(cuiSheet& sheet)
+    {
+        cuiGrid* grid = sheet.Grid();
+        QWidget* view = grid->viewport();
+        const QRegion visible = view->visibleRegion();
+        const QImage shown = ScreenUnder(view, view->rect());
+        int width = 0;
+        for (int c = 0; c < grid->ColCount(); ++c)
+            width += grid->ColWidth(c);
+        std::string hidden;
+        int top = 0;
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            const QRect row(0, top, width, grid->RowHeight(r));
+            top += row.height();
+            const QRect label = QRect(0, row.top(), grid->ColWidth(0), row.height())
+                                    .adjusted(1, 1, -1, -1)
+                                    .intersected(shown.rect());
+            if ((QRegion(row) - visible).isEmpty() && !label.isEmpty() && InkIn(shown, label) >= 4)
+                continue;
+            hidden += " " + std::to_string(r) + " (" + sheet.GetCell(0, r)->GetDispText() + ")";
+        }
+        return hidden;
+    }
+};
+
+TEST_F(InformationDialogTest, EveryRowIsInsideThePanelInEachFamily)
+{
+    Start();
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    int forced = 0;
+    for (const char* family : kFamilies) {
+        QFont font = savedFont;
+        if (*family) font.setFamily(family);
+        QApplication::setFont(font);
+        auto* info = new cuiInformation(form, "Title", gGTex, "GI_Sheet_CloneInfo", nullptr);
+        QPointer<QWidget> dialog = info->Form();
+        cuiSheet& sheet = *info->Sheet();
+        QFont cellFont;
+        sheet.ApplyCellFont(&sheet.BasicCell(), cellFont);
+        const QString resolved = QFontInfo(cellFont).family();
+        SCOPED_TRACE("sheet in " + resolved.toStdString());
+        // A family the desktop lacks falls back to another one: not tried.
+        const bool tried = !*family || resolved.startsWith(family);
+        if (*family && tried) ++forced;
+        if (tried) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            ASSERT_EQ(sheet.RowCount(), 8);
+            std::string hidden;
+            // The X server may take a moment to show the dialog's pixels.
+            (void)QTest::qWaitFor(
+                [&] {
+                    QApplication::processEvents();
+                    hidden = HiddenRows(sheet);
+                    return hidden.empty();
+                },
+                2000);
+            EXPECT_EQ(hidden, "") << "rows not shown";
+            // The panel is as high as the rows, and the button keeps its
+            // place in the corner below it.
+            int rows = 0;
+            for (int r = 0; r < sheet.RowCount(); ++r)
+                rows += sheet.Grid()->RowHeight(r);
+            EXPECT_EQ(sheet.Grid()->viewport()->height(), rows);
+            const QRect button = info->Button()->geometry();
+            EXPECT_EQ(dialog->width() - button.right() - 1, 5);
+            EXPECT_EQ(dialog->height() - button.bottom() - 1, 5);
+        }
+        info->Release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(dialog.isNull());
+    }
+    EXPECT_GE(forced, 2) << "needs two of the families installed";
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// A sheet of the main window as a real X server shows it: the segments of
+// display texts on the highlight, and the title while the window is disabled.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "app/ProgramFixture.h"
+#include "app/SheetWalk.h"
+#include "common/cmcGTex.h"
+#include "model/indCellId.h"
+#include "ui/cuiFontColor.h"
+#include "ui/cuiGrid.h"
+#include "ui/cuiInformation.h"
+#include "x11/ScreenInk.h"
+
+namespace
+{
+
+// The colours of an area by the number of their pixels.
+std::map<QRgb, int> ColoursIn(const QImage& shot)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y) | 0xFF000000];
+    return counts;
+}
+
+class SheetPaintTest : public ProgramFixture
+{
+protected:
+    void StartAs(int modelType)
+    {
+        Store([modelType](indEnviron& e) { e.ModelType = static_cast<uint8_t>(modelType); });
+        Start();
+        form->resize(1000, 700);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+
+    // Commits the text to the cell as its popup editor does.
+    static void Commit(const SheetCell& at, const std::string& text)
+    {
+        cmcCellObj cell;
+        cell.Category = at.category;
+        cell.CellId = at.cellId;
+        cell.Index = at.index;
+        cmcCellObj picked;
+        picked.CellId = Flex0;
+        cmcCellCapsule choice;
+        choice.Cell = &picked;
+        choice.Mode = 2;
+        choice.EditText = text;
+        cmcCellCapsule c;
+        c.Cell = &cell;
+        c.Parent = &choice;
+        c.Mode = 2;
+        c.EditText = text;
+        indActiveCell().Execute(&c, 0);
+    }
+
+    // What the X server shows of the cell, once it shows what the grid draws.
+    static QImage ShownCell(cuiGrid* grid, int col, int row)
+    {
+        const QRect rect = grid->CellRect(col, row);
+        QImage shown;
+        (void)QTest::qWaitFor(
+            [&] {
+                QApplication::processEvents();
+                const QImage drawn =
+                    grid->viewport()->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
+                shown = ScreenUnder(grid->viewport(), rect).convertToFormat(QImage::Format_RGB32);
+                return shown == drawn;
+            },
+            2000);
+        return shown;
+    }
+};
+
+struct SegmentCase {
+    int modelType;
+    const char* sheet;
+    int32_t cellId;
+    const char* text; // committed to the cell, so that segments are lit
+};
+
+void PrintTo(const SegmentCase& c, std::ostream* os)
+{
+    *os << c.sheet << " " << c.text;
+}
+
+class SegmentPaintTest : public SheetPaintTest, public ::testing::WithParamInterface<SegmentCase>
+{
+};
+
+// The current cell of a focused grid stands on the highlight; its segments
+// take the highlight's text colour as letters do.
+TEST_P(SegmentPaintTest, SegmentsOnTheHighlightTakeTheHighlightTextColour)
+{
+    const SegmentCase param = GetParam();
+    StartAs(param.modelType);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ChooseSheet(std::string("[St_Common]") + param.sheet));
+    cuiSheet* sheet = gMain->CurrentSheet;
+    SheetCell at{};
+    for (const SheetCell& cell : CellsOf(*sheet, true))
+        if (cell.cellId == param.cellId && cell.index == 0) at = cell;
+    ASSERT_EQ(at.cellId, param.cellId);
+    Commit(at, param.text);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    sheet->Grid()->setFocus();
+    sheet->FocusCell(at.col, at.row);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->Grid()->hasFocus(); }, 2000));
+    sheet->Grid()->viewport()->update();
+
+    const QPalette& pal = sheet->Grid()->palette();
+    const QRgb highlight = cuiToQColor(cmcColorSystem + 0x0D, pal).rgb();
+    const QRgb highlightText = cuiToQColor(cmcColorSystem + 0x0E, pal).rgb();
+    const QImage shown = ShownCell(sheet->Grid(), at.col, at.row);
+    // Above the cell's bottom line only the highlight and the segments.
+    const std::map<QRgb, int> colours =
+        ColoursIn(shown.copy(0, 0, shown.width(), shown.height() - 1));
+    ASSERT_TRUE(colours.count(highlight)) << "the cell is not on the highlight";
+    int segments = 0;
+    std::string others;
+    for (const auto& [colour, n] : colours) {
+        if (colour == highlight) continue;
+        if (colour == highlightText)
+            segments = n;
+        else
+            others += " " + QColor(colour).name().toStdString() + " x" + std::to_string(n);
+    }
+    EXPECT_GE(segments, 20) << "segments in other colours:" << others;
+    EXPECT_EQ(others, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, SegmentPaintTest,
+                         ::testing::Values(SegmentCase{1, "GI_Sheet_Common", CL_Comm_OpeningText,
+                                                       "HELLO 8"},
+                                           SegmentCase{1, "GI_Sheet_UserChar", CL_CEdit, "65535"}),
+                         [](const ::testing::TestParamInfo<SegmentCase>& info) {
+                             return std::string(info.param.sheet).substr(9);
+                         });
+
+// A disabled window shows its sheet's title as readable as before.
+TEST_F(SheetPaintTest, TheTitleStaysReadableWhileTheMainWindowIsDisabled)
+{
+    StartAs(1);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ChooseSheet("[St_Common]GI_Sheet_Common"));
+    cuiSheet* sheet = gMain->CurrentSheet;
+    QLabel* title = nullptr;
+    for (QLabel* label : form->findChildren<QLabel*>())
+        if (label->isVisible() && label->text().toStdString() == sheet->GetTitle()) title = label;
+    ASSERT_TRUE(title);
+    const auto shownInk = [&] {
+        int ink = 0;
+        (void)QTest::qWaitFor(
+            [&] {
+                QApplication::processEvents();
+                const QImage drawn = title->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                const QImage shown =
+                    ScreenUnder(title, title->rect()).convertToFormat(QImage::Format_RGB32);
+                ink = InkIn(shown, shown.rect());
+                return shown == drawn;
+            },
+            2000);
+        return ink;
+    };
+    const int enabled = shownInk();
+    ASSERT_GE(enabled, 20);
+
+    // The information dialog disables the main window while it is open.
+    auto* info = new cuiInformation(form, "Title", gGTex, "GI_Sheet_CloneInfo", nullptr);
+    QPointer<QWidget> dialog = info->Form();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_FALSE(title->isEnabled());
+    ASSERT_FALSE(
+        dialog->frameGeometry().intersects(QRect(title->mapToGlobal(QPoint(0, 0)), title->size())));
+    EXPECT_GE(shownInk(), enabled * 9 / 10);
+    // Gone before the program ends: a disabled main window does not close.
+    info->Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+}
+
+} // namespace
