@@ -840,12 +840,10 @@ void cuiSheet::GridDrawCell(QPainter& painter, int col, int row, const QRect& ar
     ApplyCellFont(cell, font);
     if (!printing) {
         const cmcFont* f = cell->Font ? cell->Font.get() : Basic ? Basic->Font.get() : nullptr;
-        cmcColor textName = f ? f->color : kClWindowText;
-        if (backName == kClHighlight) textName = kClHighlightText;
-        if (backName == kClBtnFace && highlighted &&
-            (textName == kClBtnFace || textName == kClSilver || textName == kClGrayText))
-            textName = kClWindow;
-        text = cuiToQColor(textName, pal);
+        text = cuiToQColor(backName == kClHighlight ? kClHighlightText
+                           : f                      ? f->color
+                                                    : kClWindowText,
+                           pal);
     }
 
     // Display texts draw their segments with the pen, so it holds the text
@@ -856,7 +854,16 @@ void cuiSheet::GridDrawCell(QPainter& painter, int col, int row, const QRect& ar
     const std::string shown = ShownText(painter, cell, rect, highlighted);
     const cmcCellCapsule& capsule = *StateCapsule;
 
-    // The letters keep the text colour whatever pen the converter left.
+    // A converter may colour its text (row numbers, a setting the model type
+    // does not use); paper stays black. Pale text on the grey highlight
+    // would vanish, so it turns to the window colour there.
+    if (!printing) {
+        text = painter.pen().color();
+        const auto is = [&](cmcColor name) { return text == cuiToQColor(name, pal); };
+        if (backName == kClBtnFace && highlighted &&
+            (is(kClBtnFace) || is(kClSilver) || is(kClGrayText)))
+            text = cuiToQColor(kClWindow, pal);
+    }
     painter.setPen(text);
     const QFontMetrics fm(font, painter.device());
     const QStringList lines = QString::fromUtf8(shown.c_str()).split('\n');

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <string>
@@ -30,6 +33,43 @@ std::map<QRgb, int> ColoursIn(const QImage& shot)
         for (int x = 0; x < shot.width(); ++x)
             ++counts[shot.pixel(x, y) | 0xFF000000];
     return counts;
+}
+
+// The ink of a cell against its most common colour (its background): pixels
+// that blend the background with the colour (the letters and their smoothed
+// edges), and pixels of another colour.
+struct Ink {
+    int toward = 0;
+    int other = 0;
+};
+
+Ink InkOf(const QImage& shot, QRgb colour)
+{
+    const std::map<QRgb, int> colours = ColoursIn(shot);
+    QRgb background = 0;
+    int most = -1;
+    for (const auto& [c, n] : colours)
+        if (n > most) {
+            most = n;
+            background = c;
+        }
+    const auto diff = [&](QRgb c) {
+        return std::array<double, 3>{double(qRed(c)) - qRed(background),
+                                     double(qGreen(c)) - qGreen(background),
+                                     double(qBlue(c)) - qBlue(background)};
+    };
+    const std::array<double, 3> target = diff(colour);
+    const double targetLength = std::hypot(target[0], target[1], target[2]);
+    Ink ink;
+    for (const auto& [c, n] : colours) {
+        const std::array<double, 3> d = diff(c);
+        const double length = std::hypot(d[0], d[1], d[2]);
+        if (length < 60) continue;
+        const double cosine =
+            (d[0] * target[0] + d[1] * target[1] + d[2] * target[2]) / (length * targetLength);
+        (cosine > 0.97 ? ink.toward : ink.other) += n;
+    }
+    return ink;
 }
 
 class SheetPaintTest : public ProgramFixture
@@ -148,6 +188,45 @@ INSTANTIATE_TEST_SUITE_P(Cells, SegmentPaintTest,
                          [](const ::testing::TestParamInfo<SegmentCase>& info) {
                              return std::string(info.param.sheet).substr(9);
                          });
+
+// A converter's own colour reaches the letters: a setting the model type
+// does not use is olive, the row number of a list's new entry yellow.
+TEST_F(SheetPaintTest, ConvertersColourTheirText)
+{
+    StartAs(indModelMpt);
+    if (HasFatalFailure()) return;
+    struct Wanted {
+        std::string text;
+        QRgb colour;
+        bool seen = false;
+    };
+    Wanted wanted[] = {{gGTex->GetText("GI_AppInd_CpsOnly", 0), qRgb(0x80, 0x80, 0x00)},
+                       {gGTex->GetText("GI_AppInd_OutofCh", 0), qRgb(0xFF, 0xFF, 0x00)}};
+    for (const std::string& spec : TreeSheetSpecs()) {
+        ASSERT_TRUE(ChooseSheet(spec));
+        cuiSheet* sheet = gMain->CurrentSheet;
+        for (const SheetCell& cell : CellsOf(*sheet, false)) {
+            const int width = sheet->Grid()->ColWidth(cell.col);
+            const std::string shows = CellShows(*sheet, cell.col, cell.row, width);
+            for (Wanted& w : wanted) {
+                if (w.seen || shows != w.text) continue;
+                w.seen = true;
+                sheet->Grid()->SetTopRow(std::max(cell.row - 2, sheet->Grid()->FixedRows()));
+                const QImage shown = ShownCell(sheet->Grid(), cell.col, cell.row);
+                // Above the cell's bottom line.
+                const Ink ink =
+                    InkOf(shown.copy(0, 0, shown.width(), shown.height() - 1), w.colour);
+                EXPECT_GE(ink.toward, 10) << spec << ": \"" << shows << "\"";
+                EXPECT_LE(ink.other, ink.toward / 10)
+                    << spec << ": \"" << shows << "\" is not drawn in "
+                    << QColor(w.colour).name().toStdString();
+            }
+        }
+        if (wanted[0].seen && wanted[1].seen) break;
+    }
+    for (const Wanted& w : wanted)
+        EXPECT_TRUE(w.seen) << "no sheet shows \"" << w.text << "\"";
+}
 
 // A disabled window shows its sheet's title as readable as before.
 TEST_F(SheetPaintTest, TheTitleStaysReadableWhileTheMainWindowIsDisabled)
