@@ -63,12 +63,9 @@ cuiFlector::cuiFlector(const cmcCellCapsule* caller, int32_t pickCellId, int32_t
     // Measured without scroll bars; they come only when the list outgrows the screen.
     sheet->Grid()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sheet->Grid()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    form->adjustSize();
-    int width = sheet->GetFullWidth();
-    int height = sheet->GetFullHeight();
-    form->resize(width, height);
-    width = sheet->GetFullWidth();
-    height = sheet->GetFullHeight();
+    const QSize full = sheet->FitBox(form, QSize());
+    int width = full.width();
+    int height = full.height();
     const QRect work = cuiWorkArea(*form);
     if (width > work.width() || height > work.height()) {
         sheet->Grid()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -34,17 +34,8 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
     sheet->Show();
     sheet->Grid()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sheet->Grid()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The hidden sheet is measured as the panel lays it out. A panel too
-    // small for the title and the frames squeezes the grid to nothing and
-    // measures it short, so it first takes the size its layouts ask for,
-    // then the measured one until the measure holds there.
     const QSize frame(2 * (8 + 2 + 2), 2 * (8 + 2 + 2));
-    panel->adjustSize();
-    QSize full;
-    for (int pass = 0; pass < 3 && host->size() != full; ++pass) {
-        full = QSize(sheet->GetFullWidth(), sheet->GetFullHeight());
-        panel->resize(full + frame);
-    }
+    const QSize full = sheet->FitBox(panel, frame);
     host->setFixedSize(full);
     panel->setGeometry(QRect(QPoint(0, 0), full + frame));
 

@@ -582,6 +582,22 @@ int cuiSheet::GetFullHeight() const
     return Parent->height() + sum - GridWidget->viewport()->height();
 }
 
+// A hidden box too small for the sheet's title and frames squeezes the grid
+// to nothing and measures it short: the box first takes the size its layouts
+// ask for, then the measured one until the measure holds there.
+QSize cuiSheet::FitBox(QWidget* box, const QSize& chrome)
+{
+    box->adjustSize();
+    QSize full;
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize measured(GetFullWidth(), GetFullHeight());
+        box->resize(measured + chrome);
+        if (measured == full) break;
+        full = measured;
+    }
+    return full;
+}
+
 bool cuiSheet::IsSelectable(int col, int row)
 {
     if (col < 0 || row < 0 || col >= Cols || row >= Rows) return false;

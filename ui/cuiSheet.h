@@ -82,6 +82,10 @@ public:
     void ResetScroll();
     int GetFullWidth() const;
     int GetFullHeight() const;
+    // Resizes box (the sheet's window, or a frame around the sheet that is
+    // chrome larger than the sheet's parent) until the whole sheet fits it,
+    // and answers the sheet's full size.
+    QSize FitBox(QWidget* box, const QSize& chrome);
     clsSheetCellId& GetCellId(int col, int row);
     cmcCellObj* GetCell(int col, int row) { return GetCellId(col, row).Cell.get(); }
 
