@@ -8,14 +8,19 @@
 #include <cstdlib>
 #include <map>
 
-// Pixels of the area that differ clearly from its most common colour (its
-// background): a cell without text has none.
-inline int InkIn(const QImage& shot, const QRect& area)
+// The colours of the area by the number of their pixels.
+inline std::map<QRgb, int> ColoursIn(const QImage& shot, const QRect& area)
 {
     std::map<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[shot.pixel(x, y)];
+            ++counts[shot.pixel(x, y) | 0xFF000000];
+    return counts;
+}
+
+// The most common of the colours: the background.
+inline QRgb BackgroundOf(const std::map<QRgb, int>& counts)
+{
     QRgb background = 0;
     int most = -1;
     for (const auto& [colour, n] : counts)
@@ -23,12 +28,18 @@ inline int InkIn(const QImage& shot, const QRect& area)
             most = n;
             background = colour;
         }
+    return background;
+}
+
+// Pixels of the area that differ clearly from its background: a cell without
+// text has none.
+inline int InkIn(const QImage& shot, const QRect& area)
+{
+    const std::map<QRgb, int> counts = ColoursIn(shot, area);
+    const QRgb background = BackgroundOf(counts);
     int ink = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            if (std::abs(qGray(p) - qGray(background)) > 60) ++ink;
-        }
+    for (const auto& [colour, n] : counts)
+        if (std::abs(qGray(colour) - qGray(background)) > 60) ink += n;
     return ink;
 }
 

@@ -25,16 +25,6 @@
 namespace
 {
 
-// The colours of an area by the number of their pixels.
-std::map<QRgb, int> ColoursIn(const QImage& shot)
-{
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            ++counts[shot.pixel(x, y) | 0xFF000000];
-    return counts;
-}
-
 // The ink of a cell against its most common colour (its background): pixels
 // that blend the background with the colour (the letters and their smoothed
 // edges), and pixels of another colour.
@@ -45,14 +35,8 @@ struct Ink {
 
 Ink InkOf(const QImage& shot, QRgb colour)
 {
-    const std::map<QRgb, int> colours = ColoursIn(shot);
-    QRgb background = 0;
-    int most = -1;
-    for (const auto& [c, n] : colours)
-        if (n > most) {
-            most = n;
-            background = c;
-        }
+    const std::map<QRgb, int> colours = ColoursIn(shot, shot.rect());
+    const QRgb background = BackgroundOf(colours);
     const auto diff = [&](QRgb c) {
         return std::array<double, 3>{double(qRed(c)) - qRed(background),
                                      double(qGreen(c)) - qGreen(background),
@@ -165,8 +149,7 @@ TEST_P(SegmentPaintTest, SegmentsOnTheHighlightTakeTheHighlightTextColour)
     const QRgb highlightText = cuiToQColor(cmcColorSystem + 0x0E, pal).rgb();
     const QImage shown = ShownCell(sheet->Grid(), at.col, at.row);
     // Above the cell's bottom line only the highlight and the segments.
-    const std::map<QRgb, int> colours =
-        ColoursIn(shown.copy(0, 0, shown.width(), shown.height() - 1));
+    const std::map<QRgb, int> colours = ColoursIn(shown, shown.rect().adjusted(0, 0, 0, -1));
     ASSERT_TRUE(colours.count(highlight)) << "the cell is not on the highlight";
     int segments = 0;
     std::string others;
