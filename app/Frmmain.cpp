@@ -119,10 +119,18 @@ void ShowFatal(const std::string& caption, const std::string& message)
     plat::ShowMessage({caption, message, plat::MsgIcon::Error, plat::MsgButtons::Ok});
 }
 
+std::function<void()> gCreationStep;
+
 } // namespace
+
+void frmmainSetCreationStep(std::function<void()> step)
+{
+    gCreationStep = std::move(step);
+}
 
 TForm1::TForm1(QWidget* owner) : QMainWindow(owner)
 {
+    if (gCreationStep) gCreationStep();
     task = new cmcTask;
     task->SetProc([](void*, cmcTask*) {}, nullptr);
 
@@ -320,6 +328,11 @@ int frmmainRun(int argc, char** argv)
         setup.screenWidth = screen->geometry().width();
         setup.screenHeight = screen->geometry().height();
     }
+    return frmmainRunProgram(setup);
+}
+
+int frmmainRunProgram(const indEnvironSetup& setup)
+{
     frmmainCreateGlobals(setup);
     TForm1* form = nullptr;
     // A form that could not be made ends the program after the box.

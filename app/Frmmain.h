@@ -73,3 +73,9 @@ void frmmainInstallFatalReporter();
 void frmmainTellInstanceError();
 // The program: 0 in every case; a second instance ends at once and silently.
 int frmmainRun(int argc, char** argv);
+// The program within the application object and message service that exist:
+// the globals, the main form and its message loop, each guarded as above.
+int frmmainRunProgram(const indEnvironSetup& setup);
+// Tests only: a step the main form takes first while it is made, so that its
+// creation can fail as it does when memory runs out. Empty: none.
+void frmmainSetCreationStep(std::function<void()> step);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
-#ifdef PRQX_TEST_WIDGETS
+#if defined(PRQX_TEST_APP)
+// The programming program's application object: an exception that escapes an
+// event handler is shown and the loop goes on, as in the program.
+#include "app/Frmmain.h"
+using TestApp = TApplication;
+#elif defined(PRQX_TEST_WIDGETS)
 #include <QApplication>
 using TestApp = QApplication;
 #else

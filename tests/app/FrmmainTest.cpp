@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <limits>
@@ -353,8 +354,9 @@ TEST_F(TForm1Test, AnExceptionInAnEventHandlerIsShownAndTheProgramGoesOn)
 {
     Start();
     ThrowingObject target;
+    // Delivered by the application object, as every event of the program is.
     QEvent faulty(ThrowingObject::Faulty);
-    EXPECT_FALSE(frmmainNotify(&target, &faulty));
+    EXPECT_FALSE(QCoreApplication::sendEvent(&target, &faulty));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "List index out of bounds (12)");
     EXPECT_EQ(boxes.shown[0].caption, gGTex->GetText("GI_Sys_AppTitle", 0));
@@ -362,10 +364,98 @@ TEST_F(TForm1Test, AnExceptionInAnEventHandlerIsShownAndTheProgramGoesOn)
 
     // The next event is delivered as usual.
     QEvent next(static_cast<QEvent::Type>(QEvent::User + 1));
-    EXPECT_TRUE(frmmainNotify(&target, &next));
+    EXPECT_TRUE(QCoreApplication::sendEvent(&target, &next));
     EXPECT_EQ(target.handled, 1);
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(form->isVisible());
+}
+
+// The main form's creation step for the life of the object.
+class CreationStep
+{
+public:
+    explicit CreationStep(std::function<void()> step) { frmmainSetCreationStep(std::move(step)); }
+    ~CreationStep() { frmmainSetCreationStep(nullptr); }
+    CreationStep(const CreationStep&) = delete;
+    CreationStep& operator=(const CreationStep&) = delete;
+};
+
+// The program's run: when the main form cannot be made, the box tells why, no
+// message loop starts and the run ends with 0, its globals gone.
+TEST_F(TForm1Test, AnExceptionWhileTheRunMakesTheFormIsShownAndTheRunEnds)
+{
+    Start();
+    const std::string title = gGTex->GetText("GI_Sys_AppTitle", 0);
+    Stop();
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a standard exception", [] { throw std::runtime_error("Cannot create window"); },
+         "Cannot create window"},
+        {"anything else thrown", [] { throw 42; }, "An unknown exception occurred."},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        CreationStep failing(c.step);
+        // Ends a loop that should not run.
+        bool looped = false;
+        QTimer loop;
+        loop.setSingleShot(true);
+        QObject::connect(&loop, &QTimer::timeout, [&] {
+            looped = true;
+            QCoreApplication::quit();
+        });
+        loop.start(0);
+
+        EXPECT_EQ(frmmainRunProgram(setup), 0) << c.what;
+
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+        EXPECT_EQ(boxes.shown[0].text, c.text) << c.what;
+        EXPECT_EQ(boxes.shown[0].caption, title) << c.what;
+        EXPECT_EQ(boxes.shown[0].icon, plat::MsgIcon::Error) << c.what;
+        EXPECT_FALSE(looped) << c.what;
+        EXPECT_EQ(gMain, nullptr) << c.what;
+    }
+}
+
+// The program's run: an exception that escapes an event handler while the
+// message loop runs is shown, and the loop goes on with the next event.
+TEST_F(TForm1Test, AnExceptionInAnEventHandlerWhileTheRunLoopsIsShownAndTheLoopGoesOn)
+{
+    ThrowingObject target;
+    std::string title;
+    // Once the program's loop runs: a faulty event, then a plain one; after
+    // that, or after five seconds at most, the run is ended.
+    QTimer driver;
+    bool posted = false;
+    int ticks = 0;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (QThread::currentThread()->loopLevel() == 0) return;
+        if (++ticks > 500) {
+            QCoreApplication::quit();
+        } else if (!posted) {
+            posted = true;
+            title = gGTex->GetText("GI_Sys_AppTitle", 0);
+            QCoreApplication::postEvent(&target, new QEvent(ThrowingObject::Faulty));
+            QCoreApplication::postEvent(&target,
+                                        new QEvent(static_cast<QEvent::Type>(QEvent::User + 1)));
+        } else if (target.handled > 0) {
+            QCoreApplication::quit();
+        }
+    });
+    driver.start(10);
+
+    EXPECT_EQ(frmmainRunProgram(setup), 0);
+
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(target.handled, 1);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "List index out of bounds (12)");
+    EXPECT_EQ(boxes.shown[0].caption, title);
+    EXPECT_EQ(boxes.shown[0].icon, plat::MsgIcon::Error);
 }
 
 // The real program, started from its build folder with settings and lock in

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,6 +26,19 @@ namespace
 
 // Families a desktop may give the sheets; "" keeps what this one gives.
 const char* const kFamilies[] = {"", "DejaVu Sans", "Liberation Sans", "Nimbus Sans"};
+
+// A family may be listed once per foundry, as "Nimbus Sans [urw]".
+bool IsFamily(const QString& listed, const char* family)
+{
+    return listed == family || listed.startsWith(QString(family) + " [");
+}
+
+bool Installed(const char* family)
+{
+    const QStringList installed = QFontDatabase::families();
+    return std::any_of(installed.begin(), installed.end(),
+                       [&](const QString& f) { return IsFamily(f, family); });
+}
 
 using FitCase = std::tuple<int, int>; // model type, family
 
@@ -121,6 +136,8 @@ TEST_P(SheetTextFitTest, EveryTextASheetShowsFitsItsCell)
 {
     const auto [modelType, family] = GetParam();
     if (*kFamilies[family]) {
+        // Without it the sheets would show another family: nothing of this one is tested.
+        if (!Installed(kFamilies[family])) GTEST_SKIP() << kFamilies[family] << " is not installed";
         QFont font = QApplication::font();
         font.setFamily(kFamilies[family]);
         QApplication::setFont(font);
@@ -145,11 +162,14 @@ TEST_P(SheetTextFitTest, EveryTextASheetShowsFitsItsCell)
         gMain->OpenSheet(spec);
         cuiSheet* sheet = gMain->CurrentSheet;
         ASSERT_NE(sheet, nullptr) << spec;
-        if (resolved.empty()) {
-            QFont font;
-            sheet->ApplyCellFont(&sheet->BasicCell(), font);
-            resolved = QFontInfo(font).family().toStdString();
+        QFont font;
+        sheet->ApplyCellFont(&sheet->BasicCell(), font);
+        const QString shown = QFontInfo(font).family();
+        if (*kFamilies[family]) {
+            ASSERT_TRUE(IsFamily(shown, kFamilies[family]))
+                << spec << " shows " << shown.toStdString() << ", not " << kFamilies[family];
         }
+        if (resolved.empty()) resolved = shown.toStdString();
         for (std::string& s : Cut(*sheet))
             cut.push_back(std::move(s));
     }
@@ -159,6 +179,15 @@ TEST_P(SheetTextFitTest, EveryTextASheetShowsFitsItsCell)
         all << "\n  " << s;
     EXPECT_TRUE(cut.empty()) << ModelTypeName(modelType) << ", sheets in " << resolved << ": "
                              << cut.size() << " texts are cut:" << all.str();
+}
+
+// The texts are measured in the metrics of more than one family.
+TEST(SheetTextFitFamilies, AtLeastTwoOfTheFamiliesAreInstalled)
+{
+    std::vector<std::string> found;
+    for (const char* family : kFamilies)
+        if (*family && Installed(family)) found.push_back(family);
+    EXPECT_GE(found.size(), 2u) << "install the fonts that scripts/install-deps.sh names";
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelTypesAndFamilies, SheetTextFitTest,

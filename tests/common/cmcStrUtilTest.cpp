@@ -115,3 +115,29 @@ TEST(cmcStrUtil, Printable)
     EXPECT_FALSE(cmcIsPrintable(0xA9));
     EXPECT_FALSE(cmcIsPrintable(-1));
 }
+
+// The fill-in of the About box and the help messages: user names, file names
+// and topics go in as written, even when they hold '%'.
+TEST(cmcStrUtil, FillFormatPutsTheTextsIntoItsPlaces)
+{
+    struct Case {
+        const char* format;
+        std::vector<std::string> texts;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"No help file.", {"PR52QX.html"}, "No help file."},
+        {"Cannot show %s at %s.", {"help.html", "Contents"}, "Cannot show help.html at Contents."},
+        {"%s%s", {"a", "b"}, "ab"},
+        {"%s, %s, %s", {"Jo"}, "Jo, , "},
+        {"File %s", {"a", "b"}, "File a"},
+        {"100%% %s", {"done"}, "100% done"},
+        {"%%s", {"x"}, "%s"},
+        {"%%%s", {"x"}, "%x"},
+        {"%s and %s", {"50%s", "%%"}, "50%s and %%"},
+        {"%d %", {"x"}, "%d %"},
+        {"", {"x"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cmcStrFillFormat(c.format, c.texts), c.filled) << c.format;
+}

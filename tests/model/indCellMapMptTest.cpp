@@ -705,20 +705,27 @@ TEST_F(indCellMapMptTest, CallRangeAndCallGroupRowsShareTheLengthByteOfTheirRow)
 }
 
 // A call range carried or pasted to another row through its popup menu reads
-// as the same number there: its fleet bases and length class go with it.
+// as the same number there: its fleet bases and length class go with it. A
+// group range's class is also the call group's of the same row, so the call
+// groups of the rows it reaches read their idents with three-digit users.
 TEST_F(indCellMapMptTest, CallRangeReadsTheSameOnTheRowACommandMovesItTo)
 {
     struct Case {
         int32_t category, minCell, maxCell;
         const char* minText;
         const char* maxText;
+        std::vector<std::string> groups; // call groups of rows 0..3 after the commands
     };
     // Fleets other than the image's and three-digit users, where the image's
     // fleets have two-digit ones.
+    // clang-format off
     const Case cases[] = {
-        {CT_CRange_I, CL_Person_CRangeInd_Min, CL_Person_CRangeInd_Max, "3001205", "3001210"},
-        {CT_CRange_G, CL_Person_CRangeGrp_Min, CL_Person_CRangeGrp_Max, "3100905", "3100910"},
+        {CT_CRange_I, CL_Person_CRangeInd_Min, CL_Person_CRangeInd_Max, "3001205", "3001210",
+         {"0210095", "0210095", "0210095", "0210095"}},
+        {CT_CRange_G, CL_Person_CRangeGrp_Min, CL_Person_CRangeGrp_Max, "3100905", "3100910",
+         {"0210095", "0210095", "02100905", "02100905"}},
     };
+    // clang-format on
     for (const Case& k : cases) {
         SCOPED_TRACE(indCellNameOf(k.minCell));
         Network();
@@ -742,11 +749,10 @@ TEST_F(indCellMapMptTest, CallRangeReadsTheSameOnTheRowACommandMovesItTo)
         command(CL_PMenu_Copy, 2);
         command(CL_PMenu_Paste, 3);
         expectRange(3);
-        if (k.category != CT_CRange_I) continue;
-        for (int row = 0; row < 4; ++row) {
-            EXPECT_EQ(Show(CT_Groups, CL_CallGroup_Number, row).DispText, "0210095")
-                << "an individual range leaves the call group's length alone";
-        }
+        std::vector<std::string> groups;
+        for (int row = 0; row < 4; ++row)
+            groups.push_back(Show(CT_Groups, CL_CallGroup_Number, row).DispText);
+        EXPECT_EQ(groups, k.groups);
     }
 }
 

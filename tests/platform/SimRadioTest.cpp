@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -66,11 +67,11 @@ std::vector<Bytes> framesOf(const Bytes& out)
     return frames;
 }
 
-// What a real port receives within three seconds, until n bytes came.
-Bytes readAtLeast(plat::SerialPort& port, size_t n)
+// What a real port receives within the time given, until n bytes came.
+Bytes readAtLeast(plat::SerialPort& port, size_t n, int ms = 3000)
 {
     Bytes got;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (got.size() < n && std::chrono::steady_clock::now() < end) {
         uint8_t buf[512];
         int k = port.read(buf, sizeof buf);
@@ -340,6 +341,52 @@ TEST(PtyRadio, AnswersARealPortAtTheSpeedItWasSet)
     radio.stop();
     ASSERT_EQ(got.size(), ident.size() + 62);
     EXPECT_EQ(framesOf(Bytes(got.begin() + long(ident.size()), got.end())).size(), 1u);
+}
+
+// A client without an echo to wait for changes the port's speed the moment the
+// last byte of a switch frame is written; the radio still hears the frame at
+// the speed it was sent at, in either direction of the switch.
+TEST(PtyRadio, HearsASwitchFrameWrittenJustBeforeThePortChangesSpeed)
+{
+    SimRadio r(SimRadio::secondSeries());
+    sim::PtyRadio radio(r);
+    ASSERT_TRUE(radio.ok());
+    std::string error;
+    auto port = plat::TermiosSerialPort::open(radio.path(), plat::SerialSettings{}, error);
+    ASSERT_TRUE(port) << error;
+    auto setSpeed = [&](speed_t speed) {
+        struct termios t;
+        ASSERT_EQ(tcgetattr(port->descriptor(), &t), 0);
+        cfsetispeed(&t, speed);
+        cfsetospeed(&t, speed);
+        ASSERT_EQ(tcsetattr(port->descriptor(), TCSANOW, &t), 0);
+    };
+    auto sw = [](char a, char b) {
+        return request(0xE8, {0x25, 0x27, 0, 0, 0x01, uint8_t(a), uint8_t(b)}, 20);
+    };
+    const Bytes toFast = sw('0', '9'), toSlow = sw('2', '7');
+    const Bytes ident = request(0xE0, {0x25, 0x27, 0, 0}, 14);
+    radio.start();
+    // The radio has heard the line at its first speed, as after the port's opening.
+    port->write(ident.data(), int(ident.size()));
+    ASSERT_EQ(readAtLeast(*port, 62).size(), 62u);
+    int missed = 0, firstMissed = -1;
+    const int rounds = 100;
+    for (int i = 0; i < rounds; ++i) {
+        for (const auto& [frame, speed] : {std::pair{&toFast, B38400}, std::pair{&toSlow, B9600}}) {
+            port->write(frame->data(), int(frame->size()));
+            setSpeed(speed);
+            port->write(ident.data(), int(ident.size()));
+            // The identify answer, 62 bytes, comes only at the speed the radio listens at.
+            if (readAtLeast(*port, 62, 500).size() != 62) {
+                ++missed;
+                if (firstMissed < 0) firstMissed = i;
+            }
+        }
+    }
+    radio.stop();
+    EXPECT_EQ(missed, 0) << "of " << 2 * rounds << " switches, first in round " << firstMissed;
+    EXPECT_EQ(r.framesReceived(0xE8), 2 * rounds);
 }
 
 TEST(SimRadioProgram, PrintsItsDeviceAndAnswers)

@@ -10,7 +10,15 @@
 namespace sim
 {
 
-PtyRadio::PtyRadio(SimRadio& radio) : radio_(radio) {}
+namespace
+{
+
+// A switch frame of the link script with its preamble.
+constexpr int kSwitchFrameBytes = 32;
+
+} // namespace
+
+PtyRadio::PtyRadio(SimRadio& radio) : radio_(radio), lineBaud_(pty_.slaveBaud()) {}
 
 PtyRadio::~PtyRadio()
 {
@@ -23,13 +31,26 @@ void PtyRadio::pass(int waitMs)
         pty_.master(), short(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0
     };
     poll(&p, 1, waitMs);
-    // The speed is taken before the read: bytes sent before the port changed
-    // its speed are judged by the speed they were sent at.
-    const int baud = pty_.slaveBaud();
     uint8_t buf[4096];
     const ssize_t n = ::read(pty_.master(), buf, sizeof buf);
+    // The speed is taken after the read, so no byte read was sent after a
+    // change this pass has not seen. Bytes sent before a change may still
+    // come in after it is seen: a client without an echo to wait for changes
+    // its speed the moment its last switch frame is written.
+    const int baud = pty_.slaveBaud();
+    const auto now = std::chrono::steady_clock::now();
+    if (baud != lineBaud_) {
+        earlierBaud_ = lineBaud_;
+        lineBaud_ = baud;
+        changedAt_ = now;
+    }
+    int orBaud = 0;
+    const int slower = std::min(baud, earlierBaud_);
+    if (slower > 0 &&
+        now - changedAt_ < std::chrono::microseconds(kSwitchFrameBytes * 10 * 1000000LL / slower))
+        orBaud = earlierBaud_;
     for (ssize_t i = 0; i < n; ++i)
-        in_.emplace_back(buf[i], baud);
+        in_.push_back({buf[i], baud, orBaud});
     inCount_ = static_cast<int>(in_.size());
     deliver();
     if (!pending_.empty()) {
@@ -52,7 +73,7 @@ void PtyRadio::deliver()
     size_t heard = 0;
     while (heard < in_.size() && (!pacing_ || (answer_.empty() && lineCredit_ >= 1))) {
         const bool echo = radio_.config().echo && !radio_.hasFault(Fault::NoEcho);
-        radio_.receive(&in_[heard].first, 1, in_[heard].second);
+        radio_.receive(&in_[heard].byte, 1, in_[heard].baud, 8, in_[heard].orBaud);
         ++heard;
         ++fromPc_;
         if (pacing_) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <atomic>
 #include <chrono>
-#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,7 +13,10 @@ namespace sim
 
 // A SimRadio at the far end of a pseudo-terminal: a serial port opened on
 // path() talks to it through the real termios layer. The radio hears the bytes
-// at the speed the port side had set on the terminal when they were sent.
+// at the speed the port side had set on the terminal when they were sent. The
+// terminal does not tell which bytes came before a change of speed, so for a
+// switch frame's time after a change the radio hears them at either speed (a
+// speed held for less than a pass, about a millisecond, may go unseen).
 //
 // With pacing on, the line is as slow as a real one: each byte, whichever way
 // it goes, takes 10 bit times of the line speed, and the echo comes back as
@@ -47,13 +49,23 @@ public:
     void stop();
 
 private:
+    // A byte from the PC with the speed it was sent at, or also orBaud.
+    struct Sent {
+        uint8_t byte;
+        int baud;
+        int orBaud;
+    };
+
     void pass(int waitMs);
     void deliver();
 
     SimRadio& radio_;
     Pty pty_;
+    int lineBaud_ = 0;                         // the port side's speed at the last pass
+    int earlierBaud_ = 0;                      // its speed before the last change
+    std::chrono::steady_clock::time_point changedAt_{};
     std::vector<uint8_t> pending_;             // to the PC, not yet taken by the terminal
-    std::vector<std::pair<uint8_t, int>> in_;  // from the PC with its speed, not yet heard
+    std::vector<Sent> in_;                     // from the PC, not yet heard
     std::vector<uint8_t> answer_;              // the radio's own bytes not yet on a paced line
     bool pacing_ = false;
     double lineCredit_ = 0;                    // byte times the paced line may still use

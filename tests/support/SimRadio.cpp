@@ -162,7 +162,7 @@ std::vector<uint8_t> SimRadio::takeOutput()
     return v;
 }
 
-void SimRadio::receive(const uint8_t* data, size_t n, int pcBaud, int pcDataBits)
+void SimRadio::receive(const uint8_t* data, size_t n, int pcBaud, int pcDataBits, int orBaud)
 {
     for (size_t i = 0; i < n; ++i) {
         uint8_t b = data[i];
@@ -171,7 +171,8 @@ void SimRadio::receive(const uint8_t* data, size_t n, int pcBaud, int pcDataBits
             out_.push_back(hasFault(Fault::WrongEcho) && echoed_ == 3 ? uint8_t(b ^ 0x01) : b);
         }
         // Read per byte: a speed switch takes effect with the byte after its frame.
-        if (pcBaud != baud_ || pcDataBits != 8) { // noise; a frame under way is lost
+        const bool atOurSpeed = pcBaud == baud_ || orBaud == baud_;
+        if (!atOurSpeed || pcDataBits != 8) { // noise; a frame under way is lost
             inFrame_ = false;
             continue;
         }

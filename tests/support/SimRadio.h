@@ -96,7 +96,10 @@ public:
 
     // Bytes the PC put on the line at `pcBaud` with `pcDataBits`. The radio
     // understands them only at its own speed; the echo comes back in any case.
-    void receive(const uint8_t* data, size_t n, int pcBaud, int pcDataBits = 8);
+    // A carrier that cannot tell on which side of a speed change the bytes were
+    // sent names the other speed as `orBaud`; the radio then hears them at
+    // either.
+    void receive(const uint8_t* data, size_t n, int pcBaud, int pcDataBits = 8, int orBaud = 0);
     // Everything sent back on the line since the last call (echo and answers).
     std::vector<uint8_t> takeOutput();
     bool hasOutput() const { return !out_.empty(); }
