@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
 #if defined(PRQX_TEST_APP)
-// The programming program's application object: an exception that escapes an
-// event handler is shown and the loop goes on, as in the program.
+// The programming program's application object. Its guard, which shows an
+// exception that escapes an event handler and goes on, is on only while a test
+// asks for it: elsewhere such an exception fails the test that caused it.
 #include "app/Frmmain.h"
-using TestApp = TApplication;
+bool gTestAppGuardsEvents = false;
+class TestApp : public TApplication
+{
+public:
+    using TApplication::TApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        return gTestAppGuardsEvents ? TApplication::notify(receiver, event)
+                                    : QApplication::notify(receiver, event);
+    }
+};
 #elif defined(PRQX_TEST_WIDGETS)
 #include <QApplication>
 using TestApp = QApplication;

@@ -26,6 +26,9 @@
 #include "ui/cuiStatusBar.h"
 #include "ui/cuiWindowPlace.h"
 
+// Set by tests that deliver events through the program's guard (test_main.cpp).
+extern bool gTestAppGuardsEvents;
+
 namespace
 {
 
@@ -293,6 +296,13 @@ TEST_F(TForm1Test, TheMainWindowsTitleEndsWithTheProgramsTitle)
         QString::fromUtf8(gGTex->GetText("GI_Sys_AppTitle", 0).c_str())));
 }
 
+// The test program's application object guards events as the program's does
+// while one of these lives.
+struct GuardedEvents {
+    GuardedEvents() { gTestAppGuardsEvents = true; }
+    ~GuardedEvents() { gTestAppGuardsEvents = false; }
+};
+
 // Throws from its handler of one event type.
 class ThrowingObject : public QObject
 {
@@ -343,9 +353,8 @@ TEST_F(TForm1Test, EscapingExceptionsAreShownInAnErrorBox)
         EXPECT_EQ(boxes.shown[0].text, c.text) << c.what;
         EXPECT_EQ(boxes.shown[0].icon, plat::MsgIcon::Error) << c.what;
         // The program's title once its texts are loaded, else the program's name.
-        EXPECT_EQ(boxes.shown[0].caption,
-                  gGTex ? gGTex->GetText("GI_Sys_AppTitle", 0)
-                        : QCoreApplication::applicationName().toStdString())
+        EXPECT_EQ(boxes.shown[0].caption, gGTex ? gGTex->GetText("GI_Sys_AppTitle", 0)
+                                                : QCoreApplication::applicationName().toStdString())
             << c.what;
     }
 }
@@ -353,6 +362,7 @@ TEST_F(TForm1Test, EscapingExceptionsAreShownInAnErrorBox)
 TEST_F(TForm1Test, AnExceptionInAnEventHandlerIsShownAndTheProgramGoesOn)
 {
     Start();
+    GuardedEvents guarded;
     ThrowingObject target;
     // Delivered by the application object, as every event of the program is.
     QEvent faulty(ThrowingObject::Faulty);
@@ -425,6 +435,7 @@ TEST_F(TForm1Test, AnExceptionWhileTheRunMakesTheFormIsShownAndTheRunEnds)
 // message loop runs is shown, and the loop goes on with the next event.
 TEST_F(TForm1Test, AnExceptionInAnEventHandlerWhileTheRunLoopsIsShownAndTheLoopGoesOn)
 {
+    GuardedEvents guarded;
     ThrowingObject target;
     std::string title;
     // Once the program's loop runs: a faulty event, then a plain one; after
