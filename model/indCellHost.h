@@ -47,7 +47,7 @@ public:
     virtual void CloneInfo() = 0;
     virtual void ChangeModel(int modelType, int ask) = 0;
     virtual void ShowAbout() = 0;
-    virtual void OpenSheet(const std::string& spec) = 0;
+    virtual void OpenSheet(const std::string& descriptor) = 0;
     virtual void RequestWarningCheck() = 0;
     virtual int IsModified() = 0;
     virtual int GetHelpContext(cmcCellCapsule& capsule) = 0;

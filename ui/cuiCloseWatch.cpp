@@ -1,8 +1,10 @@
 #include "ui/cuiCloseWatch.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QWidget>
 
 namespace
 {
@@ -54,6 +56,26 @@ private:
     bool alsoOnLeave;
 };
 
+class KeyRedirect : public QObject
+{
+public:
+    explicit KeyRedirect(QWidget* popup) : QObject(popup), popup(popup) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
+            !popup->isVisible())
+            return false;
+        QWidget* target = popup->focusWidget();
+        QCoreApplication::sendEvent(target ? target : popup, event);
+        return true;
+    }
+
+private:
+    QWidget* popup;
+};
+
 } // namespace
 
 void cuiOnEscape(QObject* owner, std::initializer_list<QObject*> watched,
@@ -67,4 +89,9 @@ void cuiOnEscape(QObject* owner, std::initializer_list<QObject*> watched,
 void cuiOnClose(QObject* window, std::function<void()> onClose)
 {
     new CloseWatch(window, std::move(onClose));
+}
+
+void cuiTakeKeysFor(QWidget* popup, QObject* opener)
+{
+    if (opener) opener->installEventFilter(new KeyRedirect(popup));
 }

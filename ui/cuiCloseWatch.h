@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 class QObject;
+class QWidget;
 
 // Runs onClose when the window receives its close event; the watch lives as
 // long as the window.
@@ -13,3 +14,8 @@ void cuiOnClose(QObject* window, std::function<void()> onClose);
 // watch lives as long as `owner`.
 void cuiOnEscape(QObject* owner, std::initializer_list<QObject*> watched,
                  std::function<void()> onEscape, bool alsoOnLeave = false);
+
+// While `popup` shows, keys that reach `opener` (the grid that opened it) go
+// to the popup's focus widget, in the order typed: the window system hands
+// the popup the keyboard only some time after it opens.
+void cuiTakeKeysFor(QWidget* popup, QObject* opener);

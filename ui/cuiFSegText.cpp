@@ -204,6 +204,7 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule* callerCapsule, cmcGTex* texts,
     form->show();
     form->activateWindow();
     memo->setFocus();
+    cuiTakeKeysFor(form, ownerGrid.data());
     if (gEvMan) gEvMan->AddHandler<&cuiFSegText::OnEvent>(this);
 }
 

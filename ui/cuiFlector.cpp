@@ -84,6 +84,7 @@ cuiFlector::cuiFlector(const cmcCellCapsule* caller, int32_t pickCellId, int32_t
     // Esc and the loss of activation end the drop-down.
     cuiOnEscape(
         form, {form, sheet->Grid()}, [this] { Release(); }, true);
+    cuiTakeKeysFor(form, ownerGrid);
     if (gEvMan) gEvMan->AddHandler<&cuiFlector::OnEvent>(this);
 }
 

@@ -1,6 +1,8 @@
 #include "ui/cuiFontColor.h"
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -53,6 +55,24 @@ QColor cuiToQColor(cmcColor color, const QPalette& palette)
 QColor cuiToQColor(cmcColor color)
 {
     return cuiToQColor(color, QGuiApplication::palette());
+}
+
+namespace
+{
+double Luminance(const QColor& c)
+{
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
+double cuiContrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QFont cuiToQFont(const cmcFont& font)

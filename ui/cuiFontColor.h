@@ -11,5 +11,9 @@
 QColor cuiToQColor(cmcColor color, const QPalette& palette);
 QColor cuiToQColor(cmcColor color);
 
+// Contrast ratio of two colours by their relative luminance: 1 (none) to 21
+// (black on white); text below 3 is hard to read.
+double cuiContrast(const QColor& a, const QColor& b);
+
 // The font's face, size, style and pitch (its colour is cuiToQColor's).
 QFont cuiToQFont(const cmcFont& font);

@@ -32,6 +32,8 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
 
     sheet = new cuiSheet(host, nullptr, 0, -1, texts, sheetName, images);
     sheet->Show();
+    // The radio's texts decide the size: an option per line, a long notice.
+    sheet->GrowToShownTexts();
     sheet->Grid()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sheet->Grid()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QSize frame(2 * (8 + 2 + 2), 2 * (8 + 2 + 2));

@@ -339,12 +339,12 @@ void cuiMain::NormalizeImage(cmcEeprom&, int) {}
 
 void cuiMain::SpareHook() {}
 
-cuiSheet* cuiMain::CreateSheet(QWidget* parent, const std::string& spec)
+cuiSheet* cuiMain::CreateSheet(QWidget* parent, const std::string& descriptor)
 {
     // Every sheet type is the model's sheet.
-    const dst_SheetSpec parts = cuiSplitSheetSpec(spec);
+    const dst_SheetDescriptor parts = cuiSplitSheetSpec(descriptor);
     auto* sheet = new iuiSheet(parent, nullptr, 0, 0, gGTex, parts.Name, TreeImages);
-    sheet->SetSpec(spec);
+    sheet->SetSpec(descriptor);
     sheet->SetArgs(parts.Args);
     return sheet;
 }
@@ -450,14 +450,14 @@ void cuiMain::RequestWarningCheck()
     DelayedCheck->Start(250);
 }
 
-void cuiMain::OpenSheet(const std::string& spec)
+void cuiMain::OpenSheet(const std::string& descriptor)
 {
     CloseSheet();
-    SheetSpec = spec;
-    CurrentSheet = CreateSheet(SheetPanelWidget, spec);
+    SheetDescriptor = descriptor;
+    CurrentSheet = CreateSheet(SheetPanelWidget, descriptor);
     if (!CurrentSheet) return;
     int32_t col, row, leftCol, topRow;
-    if (FindHistory(cuiSplitSheetSpec(spec).Name, &col, &row, &leftCol, &topRow))
+    if (FindHistory(cuiSplitSheetSpec(descriptor).Name, &col, &row, &leftCol, &topRow))
         CurrentSheet->SetPosition(col, row, leftCol, topRow);
     CurrentSheet->Show();
     cuiGrid* grid = CurrentSheet->Grid();
@@ -471,8 +471,8 @@ void cuiMain::CloseSheet()
 {
     cuiGrid* grid = CurrentSheet ? CurrentSheet->Grid() : nullptr;
     if (grid && grid->isVisible()) {
-        RememberSheet({CurrentSheet->GetName(), grid->Col(), grid->Row(), grid->LeftCol(),
-                       grid->TopRow()});
+        RememberSheet(
+            {CurrentSheet->GetName(), grid->Col(), grid->Row(), grid->LeftCol(), grid->TopRow()});
         SheetHadFocus = Tree && TreeView && QApplication::focusWidget() == TreeView ? 0 : 1;
     }
     delete CurrentSheet;

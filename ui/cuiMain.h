@@ -76,7 +76,7 @@ public:
     virtual void NormalizeImage(cmcEeprom& image, int forOutput);
     virtual void SpareHook();
     virtual void CheckData(int* errors, int* warnings);
-    virtual cuiSheet* CreateSheet(QWidget* parent, const std::string& spec);
+    virtual cuiSheet* CreateSheet(QWidget* parent, const std::string& descriptor);
     virtual void LoadInitialImage(int modelType);
     virtual void CloneWrite();
     virtual void CloneWriteStep(dst_CDrv_Result* identifyResult);
@@ -102,7 +102,7 @@ public:
     void SetModified();
     void EndEdit();
     void RequestWarningCheck();
-    void OpenSheet(const std::string& spec);
+    void OpenSheet(const std::string& descriptor);
     void CloseSheet();
     // 1 and the position when a sheet of that name was shown before.
     int FindHistory(const std::string& name, int32_t* col, int32_t* row, int32_t* leftCol,
@@ -139,7 +139,7 @@ public:
     void PrintCancelClick();
     // One step of the print queue; the frame task calls it while printing.
     void PrintQueueStep();
-    int PrintSheet(QPrinter& printer, const std::string& spec, const QRect& pageBody);
+    int PrintSheet(QPrinter& printer, const std::string& descriptor, const QRect& pageBody);
     QRect PrintCells(QPrinter& printer, cuiSheet& sheet, const QRect& area, int firstCol,
                      int firstRow, int colCount, int rowCount, bool measureOnly);
     QRect PrintFrame(QPrinter& printer, cuiSheet& sheet, const QRect& pageBody, bool measureOnly);
@@ -205,7 +205,7 @@ public:
     void DeleteMenus();
     void ConnectTree();
     void TreeChange();
-    std::string SheetSpec; // spec the current sheet was opened with
+    std::string SheetDescriptor; // descriptor the current sheet was opened with
 
     QMainWindow* Form() const { return MainForm; }
     QWidget* TreePanel() const { return TreePanelWidget; }

@@ -49,6 +49,6 @@ void cuiMain::TreeChange()
 {
     cmcCellObj* cell = Tree ? Tree->GetSelectedCell() : nullptr;
     if (!cell) return;
-    if (CurrentSheet && SheetSpec == cell->RefText) return;
+    if (CurrentSheet && SheetDescriptor == cell->RefText) return;
     indSendCellKey(cell, 13);
 }

@@ -176,8 +176,8 @@ void cuiMain::PrintQueueStep()
     if (!failed && SheetIndex < count) {
         if (const cmcCellObj* cell = NodeCell(nodes[static_cast<size_t>(SheetIndex)])) {
             // Folders name no sheet and print nothing.
-            const std::string spec = PrintAll ? cell->RefText : SheetSpec;
-            if (!spec.empty()) PrintSheet(*Printer, spec, PageBodyRect);
+            const std::string descriptor = PrintAll ? cell->RefText : SheetDescriptor;
+            if (!descriptor.empty()) PrintSheet(*Printer, descriptor, PageBodyRect);
         }
     }
     ++SheetIndex;
@@ -201,13 +201,13 @@ void cuiMain::PrintQueueStep()
                            plat::MsgButtons::Ok});
 }
 
-int cuiMain::PrintSheet(QPrinter& printer, const std::string& spec, const QRect& pageBody)
+int cuiMain::PrintSheet(QPrinter& printer, const std::string& descriptor, const QRect& pageBody)
 {
     const std::unique_ptr<QWidget> hidden = std::make_unique<QWidget>(MainForm, Qt::Window);
     int height = PointsToPixels(Number("GI_Sys_Printer_FontPoints"), printer.resolution());
     std::unique_ptr<cuiSheet> sheet;
     auto build = [&] {
-        sheet.reset(CreateSheet(hidden.get(), spec));
+        sheet.reset(CreateSheet(hidden.get(), descriptor));
         sheet->SetPrinter(&printer);
         // A negative height is the character height in printer pixels.
         sheet->SetPrintFontHeight(-height);

@@ -113,6 +113,7 @@ cuiSegEdit::cuiSegEdit(const cmcCellCapsule* callerCapsule, int32_t, int pattern
     form->show();
     form->activateWindow();
     okButton->setFocus();
+    cuiTakeKeysFor(form, ownerGrid.data());
 }
 
 cuiSegEdit::~cuiSegEdit()

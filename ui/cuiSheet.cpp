@@ -3,9 +3,11 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QResizeEvent>
@@ -82,12 +84,12 @@ std::vector<std::string> ParenItems(const std::string& line)
 
 } // namespace
 
-dst_SheetSpec cuiSplitSheetSpec(const std::string& spec)
+dst_SheetDescriptor cuiSplitSheetSpec(const std::string& descriptor)
 {
-    dst_SheetSpec parts;
-    const size_t comma = spec.find(',');
-    std::string head = spec.substr(0, comma);
-    if (comma != std::string::npos) parts.Args = spec.substr(comma + 1);
+    dst_SheetDescriptor parts;
+    const size_t comma = descriptor.find(',');
+    std::string head = descriptor.substr(0, comma);
+    if (comma != std::string::npos) parts.Args = descriptor.substr(comma + 1);
     const size_t open = head.find('[');
     const size_t close = open == std::string::npos ? std::string::npos : head.find(']', open);
     if (close != std::string::npos) {
@@ -103,7 +105,7 @@ cuiSheet::cuiSheet(QWidget* parent, const cmcCellCapsule* caller, int32_t presel
                    int32_t preselectIndex, cmcGTex* texts, const std::string& name,
                    cuiImageList* images)
     : Parent(parent), Texts(texts), Name(name), Images(images), PreselectCellId(preselectCellId),
-      PreselectIndex(preselectIndex), Spec(name), TitleColor(cuiToQColor(kClGrayText)),
+      PreselectIndex(preselectIndex), Descriptor(name), TitleColor(cuiToQColor(kClGrayText)),
       Basic(std::make_unique<cmcCellObj>()), StateCapsule(std::make_unique<cmcCellCapsule>())
 {
     if (caller) {
@@ -596,6 +598,33 @@ QSize cuiSheet::FitBox(QWidget* box, const QSize& chrome)
         full = measured;
     }
     return full;
+}
+
+void cuiSheet::GrowToShownTexts()
+{
+    if (!GridWidget || Cells.empty()) return;
+    // What a converter draws itself (segments) lands here and is dropped.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    for (int row = 0; row < Rows; ++row) {
+        for (int col = 0; col < Cols; ++col) {
+            cmcCellObj* cell = GetCell(col, row);
+            // A cell drawn across its neighbours shares their widths.
+            const bool joined = (cell->Attr & CELL_JoinLeft) ||
+                                (col + 1 < Cols && (GetCell(col + 1, row)->Attr & CELL_JoinLeft));
+            QFont font;
+            ApplyCellFont(cell, font);
+            painter.setFont(font);
+            const QRect rect(0, 0, GridWidget->ColWidth(col), GridWidget->RowHeight(row));
+            int w = 0;
+            int h = 0;
+            cmcTextExtent(cuiTextMeasurer(font), ShownText(painter, cell, rect, false), w, h);
+            if (!joined)
+                GridWidget->SetColWidth(
+                    col, std::max(GridWidget->ColWidth(col), w + 2 * kTextMargin * PrintScale));
+            GridWidget->SetRowHeight(row, std::max(GridWidget->RowHeight(row), h + 2 * PrintScale));
+        }
+    }
 }
 
 bool cuiSheet::IsSelectable(int col, int row)

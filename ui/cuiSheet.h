@@ -33,13 +33,13 @@ struct dst_EvMan_Event;
 // Receives every capsule of a sheet; answers the action byte (CELL_Act...).
 using cuiCellHandler = uint8_t (*)(void* data, cmcCellCapsule* capsule, int notify);
 
-// A sheet spec "[Type]Name,Args" taken apart.
-struct dst_SheetSpec {
+// A sheet descriptor "[Type]Name,Args" taken apart.
+struct dst_SheetDescriptor {
     std::string Type;
     std::string Name;
     std::string Args;
 };
-dst_SheetSpec cuiSplitSheetSpec(const std::string& spec);
+dst_SheetDescriptor cuiSplitSheetSpec(const std::string& descriptor);
 
 // A table of cells built from a layout of the text table (N_Style,
 // N_BasicCell, N_Cells): a page of radio settings, a popup list or an
@@ -70,8 +70,9 @@ public:
     cuiSheet& operator=(const cuiSheet&) = delete;
 
     const std::string& GetArgs() const { return Args; }
-    const std::string& GetSpec() const { return Spec; }
-    void SetSpec(const std::string& spec) { Spec = spec; }
+    // The descriptor the sheet was opened with.
+    const std::string& GetSpec() const { return Descriptor; }
+    void SetSpec(const std::string& descriptor) { Descriptor = descriptor; }
     const std::string& GetName() const { return Name; }
     void SetCellHandler(cuiCellHandler code, void* data);
     void SetPopupMode(bool popup);
@@ -86,6 +87,9 @@ public:
     // chrome larger than the sheet's parent) until the whole sheet fits it,
     // and answers the sheet's full size.
     QSize FitBox(QWidget* box, const QSize& chrome);
+    // Rows and columns grow to hold every line of what their cells show now:
+    // texts that come from the radio can outgrow the layout's sample text.
+    void GrowToShownTexts();
     clsSheetCellId& GetCellId(int col, int row);
     cmcCellObj* GetCell(int col, int row) { return GetCellId(col, row).Cell.get(); }
 
@@ -193,7 +197,7 @@ protected:
     int RestoreRow = -1;
     int RestoreLeftCol = -1;
     int RestoreTopRow = -1;
-    std::string Spec;
+    std::string Descriptor;
     std::string TitleText;
     std::unique_ptr<cmcFont> TitleFont;
     QColor TitleColor;

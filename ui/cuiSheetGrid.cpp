@@ -31,6 +31,7 @@ constexpr cmcColor kClGrayText = cmcColorSystem + 0x11;
 constexpr cmcColor kClWhite = 0xFFFFFF;
 constexpr cmcColor kClSilver = 0xC0C0C0;
 constexpr int kEditMenuCellId = 12; // the Edit menu's top item
+constexpr double kReadableContrast = 3.0;
 
 // The in-place editor's focus loss commits; its keys go to the sheet first.
 class EditorFilter : public QObject
@@ -815,14 +816,14 @@ void cuiSheet::GridDrawCell(QPainter& painter, int col, int row, const QRect& ar
     QColor text;
     QColor back;
     cmcColor backName = cell->Color;
+    bool onHighlight = false;
     if (printing) {
         const bool light = cell->Color == kClWindow || cell->Color == kClWhite;
         back = light ? Qt::white : QColor(0x60, 0x60, 0x60);
         text = light ? Qt::black : Qt::white;
     } else {
-        const bool editing = Editor && Editor->isVisible();
-        if (highlighted && !editing)
-            backName = focused || IsPopupMode() ? kClHighlight : kClBtnFace;
+        onHighlight = highlighted && !(Editor && Editor->isVisible());
+        if (onHighlight) backName = focused || IsPopupMode() ? kClHighlight : kClBtnFace;
         back = cuiToQColor(backName, pal);
     }
     if (!printing || back != QColor(Qt::white)) painter.fillRect(rect, back);
@@ -863,6 +864,13 @@ void cuiSheet::GridDrawCell(QPainter& painter, int col, int row, const QRect& ar
         if (backName == kClBtnFace && highlighted &&
             (is(kClBtnFace) || is(kClSilver) || is(kClGrayText)))
             text = cuiToQColor(kClWindow, pal);
+        // The value the user works on stays readable on any palette's highlight.
+        if (onHighlight && cuiContrast(text, back) < kReadableContrast) {
+            for (cmcColor name : {kClHighlightText, kClWindowText, kClWindow}) {
+                const QColor other = cuiToQColor(name, pal);
+                if (cuiContrast(other, back) > cuiContrast(text, back)) text = other;
+            }
+        }
     }
     painter.setPen(text);
     const QFontMetrics fm(font, painter.device());

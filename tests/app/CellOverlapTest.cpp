@@ -187,9 +187,9 @@ protected:
     {
         std::set<std::tuple<int32_t, int32_t, int32_t>> seen;
         std::vector<Cell> cells;
-        for (const std::string& spec : TreeSheetSpecs()) {
-            gMain->OpenSheet(spec);
-            EXPECT_NE(gMain->CurrentSheet, nullptr) << spec;
+        for (const std::string& descriptor : TreeSheetDescriptors()) {
+            gMain->OpenSheet(descriptor);
+            EXPECT_NE(gMain->CurrentSheet, nullptr) << descriptor;
             if (!gMain->CurrentSheet) continue;
             for (const SheetCell& s : CellsOf(*gMain->CurrentSheet, false))
                 if (!IsCommandCell(s.cellId) && seen.insert({s.category, s.cellId, s.index}).second)

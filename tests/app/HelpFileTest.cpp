@@ -46,16 +46,17 @@ protected:
     // model type or the maker mode.
     static std::vector<std::string> TreeSheets()
     {
-        std::vector<std::string> specs;
+        std::vector<std::string> descriptors;
         for (int n = 0;; ++n) {
             const std::string line = gGTex->GetText("GI_Tree_Main_Body", n);
             if (!line.empty() && line[0] == '#') break;
             const size_t plus = line.find('+');
             cmcCellObj cell;
             cell.Parse(line.substr(plus + 1), nullptr, nullptr);
-            if (cell.CellId == CallSheet && !cell.RefText.empty()) specs.push_back(cell.RefText);
+            if (cell.CellId == CallSheet && !cell.RefText.empty())
+                descriptors.push_back(cell.RefText);
         }
-        return specs;
+        return descriptors;
     }
 };
 
@@ -93,17 +94,17 @@ TEST_F(HelpFileTest, EveryTreeNodeHasATopicAndEverySettingsHelpReachesItsEntry)
 {
     Start();
     Load();
-    const std::vector<std::string> specs = TreeSheets();
-    ASSERT_GT(specs.size(), 10u);
+    const std::vector<std::string> descriptors = TreeSheets();
+    ASSERT_GT(descriptors.size(), 10u);
     QWidget hidden;
     std::map<std::string, int> checked;
-    for (const std::string& spec : specs) {
-        const std::string name = cuiSplitSheetSpec(spec).Name;
+    for (const std::string& descriptor : descriptors) {
+        const std::string name = cuiSplitSheetSpec(descriptor).Name;
         EXPECT_TRUE(ids.count(QString::fromStdString(name))) << "no topic for " << name;
         // Some lines of a sheet belong to one model type only.
         for (int type : {indModelMpt, indModelCps, indModelFwd}) {
             gEnviron->ModelType = static_cast<uint8_t>(type);
-            std::unique_ptr<cuiSheet> sheet(gMain->CreateSheet(&hidden, spec));
+            std::unique_ptr<cuiSheet> sheet(gMain->CreateSheet(&hidden, descriptor));
             sheet->Show();
             for (int r = 0; r < sheet->RowCount(); ++r) {
                 for (int c = 0; c < sheet->ColCount(); ++c) {
@@ -121,8 +122,8 @@ TEST_F(HelpFileTest, EveryTreeNodeHasATopicAndEverySettingsHelpReachesItsEntry)
             }
         }
     }
-    for (const std::string& spec : specs)
-        EXPECT_GT(checked[cuiSplitSheetSpec(spec).Name], 0) << spec;
+    for (const std::string& descriptor : descriptors)
+        EXPECT_GT(checked[cuiSplitSheetSpec(descriptor).Name], 0) << descriptor;
 }
 
 TEST_F(HelpFileTest, EveryKeyFunctionReachesItsEntry)

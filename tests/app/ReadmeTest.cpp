@@ -137,19 +137,19 @@ TEST_F(ReadmeTest, ItListsExactlyTheSettingsThatASheetShowsButCannotChange)
         gMain->Image.Assign(ImageWithRowsInUse(gMain->Image));
         // The Radio Information dialog's sheet only shows what the radio told.
         const std::string info = "[St_Common]GI_Sheet_CloneInfo";
-        std::vector<std::string> specs = TreeSheetSpecs();
-        specs.push_back(info);
-        for (const std::string& spec : specs) {
-            gMain->OpenSheet(spec);
+        std::vector<std::string> descriptors = TreeSheetDescriptors();
+        descriptors.push_back(info);
+        for (const std::string& descriptor : descriptors) {
+            gMain->OpenSheet(descriptor);
             cuiSheet* sheet = gMain->CurrentSheet;
-            ASSERT_NE(sheet, nullptr) << spec;
+            ASSERT_NE(sheet, nullptr) << descriptor;
             for (const SheetCell& cell : CellsOf(*sheet, true)) {
                 const std::string label = LabelOf(*sheet, cell.col, cell.row);
                 const std::string shows =
                     CellShows(*sheet, cell.col, cell.row, sheet->Grid()->ColWidth(cell.col));
                 if (shows.size() > 5 && shows.ends_with("*Yet*"))
                     placeholders[sheet->GetTitle()].insert(label);
-                if (spec == info) continue;
+                if (descriptor == info) continue;
                 Seen& seen = cells[cell.cellId];
                 seen.page = sheet->GetTitle();
                 seen.label = label;

@@ -154,20 +154,20 @@ TEST_P(SheetTextFitTest, EveryTextASheetShowsFitsItsCell)
     // Rows in use, so that their list cells open their lists.
     gMain->Image.Assign(ImageWithRowsInUse(gMain->Image));
 
-    const std::vector<std::string> specs = TreeSheetSpecs();
-    ASSERT_FALSE(specs.empty());
+    const std::vector<std::string> descriptors = TreeSheetDescriptors();
+    ASSERT_FALSE(descriptors.empty());
     std::vector<std::string> cut;
     std::string resolved;
-    for (const std::string& spec : specs) {
-        gMain->OpenSheet(spec);
+    for (const std::string& descriptor : descriptors) {
+        gMain->OpenSheet(descriptor);
         cuiSheet* sheet = gMain->CurrentSheet;
-        ASSERT_NE(sheet, nullptr) << spec;
+        ASSERT_NE(sheet, nullptr) << descriptor;
         QFont font;
         sheet->ApplyCellFont(&sheet->BasicCell(), font);
         const QString shown = QFontInfo(font).family();
         if (*kFamilies[family]) {
             ASSERT_TRUE(IsFamily(shown, kFamilies[family]))
-                << spec << " shows " << shown.toStdString() << ", not " << kFamilies[family];
+                << descriptor << " shows " << shown.toStdString() << ", not " << kFamilies[family];
         }
         if (resolved.empty()) resolved = shown.toStdString();
         for (std::string& s : Cut(*sheet))

@@ -41,7 +41,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
 
-
     static std::vector<QPointer<QWidget>> OpenPopups()
     {
         std::vector<QPointer<QWidget>> popups;
@@ -89,16 +88,16 @@ TEST_P(SheetTourTest, EverySheetOpensAndTakesEnterThenEscapeOnEveryCell)
     const auto [modelType, part] = GetParam();
     StartAs(modelType);
     if (HasFatalFailure()) return;
-    const std::vector<std::string> specs = TreeSheetSpecs();
-    ASSERT_GT(specs.size(), size_t(kParts));
+    const std::vector<std::string> descriptors = TreeSheetDescriptors();
+    ASSERT_GT(descriptors.size(), size_t(kParts));
     const QString folder = ShotFolder(modelType);
-    for (size_t i = size_t(part); i < specs.size(); i += kParts) {
-        const std::string& spec = specs[i];
-        SCOPED_TRACE(std::string(ModelTypeName(modelType)) + " " + spec);
-        ASSERT_TRUE(ChooseSheet(spec));
+    for (size_t i = size_t(part); i < descriptors.size(); i += kParts) {
+        const std::string& descriptor = descriptors[i];
+        SCOPED_TRACE(std::string(ModelTypeName(modelType)) + " " + descriptor);
+        ASSERT_TRUE(ChooseSheet(descriptor));
         cuiSheet* sheet = gMain->CurrentSheet;
         QApplication::processEvents();
-        const QString name = QString::fromStdString(cuiSplitSheetSpec(spec).Name);
+        const QString name = QString::fromStdString(cuiSplitSheetSpec(descriptor).Name);
         EXPECT_TRUE(form->grab().save(folder + "/" + name + ".png"));
 
         sheet->Grid()->setFocus();

@@ -31,36 +31,57 @@ inline const char* ModelTypeName(int modelType)
     return modelType >= 0 && modelType <= 2 ? names[modelType] : "?";
 }
 
-// The specs of the tree's sheet nodes, in tree order.
-inline std::vector<std::string> TreeSheetSpecs()
+// The descriptors of the tree's sheet nodes, in tree order.
+inline std::vector<std::string> TreeSheetDescriptors()
 {
-    std::vector<std::string> specs;
-    if (!gMain->TreeView) return specs;
+    std::vector<std::string> descriptors;
+    if (!gMain->TreeView) return descriptors;
     for (QTreeWidgetItemIterator it(gMain->TreeView); *it; ++it) {
         const cmcCellObj* cell = cuiMain::NodeCell(*it);
         if (cell && cell->CellId == CallSheet && !cell->RefText.empty())
-            specs.push_back(cell->RefText);
+            descriptors.push_back(cell->RefText);
     }
-    return specs;
+    return descriptors;
 }
 
-inline QTreeWidgetItem* TreeNodeOf(const std::string& spec)
+inline QTreeWidgetItem* TreeNodeOf(const std::string& descriptor)
 {
     for (QTreeWidgetItemIterator it(gMain->TreeView); *it; ++it) {
         const cmcCellObj* cell = cuiMain::NodeCell(*it);
-        if (cell && cell->RefText == spec) return *it;
+        if (cell && cell->RefText == descriptor) return *it;
     }
     return nullptr;
 }
 
 // Chooses the node as a user does and waits for the frame to show its sheet.
-inline bool ChooseSheet(const std::string& spec)
+inline bool ChooseSheet(const std::string& descriptor)
 {
-    QTreeWidgetItem* node = TreeNodeOf(spec);
+    QTreeWidgetItem* node = TreeNodeOf(descriptor);
     if (!node) return false;
     gMain->TreeView->setCurrentItem(node);
     return QTest::qWaitFor(
-        [&] { return gMain->CurrentSheet && gMain->CurrentSheet->GetSpec() == spec; }, 3000);
+        [&] { return gMain->CurrentSheet && gMain->CurrentSheet->GetSpec() == descriptor; }, 3000);
+}
+
+// The descriptor of the tree's node that opens the sheet of that name.
+inline std::string TreeSheetNamed(const std::string& name)
+{
+    for (const std::string& descriptor : TreeSheetDescriptors())
+        if (cuiSplitSheetSpec(descriptor).Name == name) return descriptor;
+    return {};
+}
+
+// What the cell holds, as the dispatcher reads it from the image.
+inline std::string CellHolds(int32_t category, int32_t cellId, int32_t index)
+{
+    cmcCellObj cell;
+    cell.Category = category;
+    cell.CellId = cellId;
+    cell.Index = index;
+    cmcCellCapsule c;
+    c.Cell = &cell;
+    indActiveCell().Execute(&c, 0);
+    return c.DispText;
 }
 
 // A cell of a sheet as the dispatcher knows it.
@@ -189,8 +210,8 @@ inline std::map<int32_t, CellModels> ModelsOfCells()
     std::map<int32_t, CellModels> models;
     for (int model : {indModelMpt, indModelCps, indModelFwd}) {
         gMain->ChangeModel(model, 1);
-        for (const std::string& spec : TreeSheetSpecs()) {
-            gMain->OpenSheet(spec);
+        for (const std::string& descriptor : TreeSheetDescriptors()) {
+            gMain->OpenSheet(descriptor);
             cuiSheet* sheet = gMain->CurrentSheet;
             if (!sheet) continue;
             for (const SheetCell& cell : CellsOf(*sheet, true)) {

@@ -120,10 +120,10 @@ TEST_F(SheetWordsTest, NoListCellIsCaptionedByOneOfItsValues)
         gMain->ChangeModel(model, 1);
         // Rows in use, so that their list cells open their lists.
         gMain->Image.Assign(ImageWithRowsInUse(gMain->Image));
-        for (const std::string& spec : TreeSheetSpecs()) {
-            gMain->OpenSheet(spec);
+        for (const std::string& descriptor : TreeSheetDescriptors()) {
+            gMain->OpenSheet(descriptor);
             cuiSheet* sheet = gMain->CurrentSheet;
-            ASSERT_NE(sheet, nullptr) << spec;
+            ASSERT_NE(sheet, nullptr) << descriptor;
             std::set<int32_t> seen; // a list's rows share their captions
             for (const SheetCell& cell : CellsOf(*sheet, true)) {
                 OpenedList list;
@@ -156,10 +156,10 @@ TEST_F(SheetWordsTest, ModelTypesACaptionNamesAreThoseWhereTheCellTakesAValue)
     std::map<int32_t, std::set<std::string>> captions;
     for (int model : {indModelMpt, indModelCps, indModelFwd}) {
         gMain->ChangeModel(model, 1);
-        for (const std::string& spec : TreeSheetSpecs()) {
-            gMain->OpenSheet(spec);
+        for (const std::string& descriptor : TreeSheetDescriptors()) {
+            gMain->OpenSheet(descriptor);
             cuiSheet* sheet = gMain->CurrentSheet;
-            ASSERT_NE(sheet, nullptr) << spec;
+            ASSERT_NE(sheet, nullptr) << descriptor;
             for (const SheetCell& cell : CellsOf(*sheet, true))
                 for (const std::string& caption : CaptionsOf(*sheet, cell.col, cell.row))
                     captions[cell.cellId].insert(caption);

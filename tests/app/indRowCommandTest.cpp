@@ -30,17 +30,18 @@ class indRowCommandProgramTest : public ProgramFixture
 protected:
     cuiSheet* sheet = nullptr;
 
-    void Open(const std::string& spec)
+    void Open(const std::string& descriptor)
     {
         QTreeWidgetItem* node = nullptr;
         for (QTreeWidgetItemIterator it(gMain->TreeView); *it && !node; ++it) {
             const cmcCellObj* cell = cuiMain::NodeCell(*it);
-            if (cell && cell->RefText == spec) node = *it;
+            if (cell && cell->RefText == descriptor) node = *it;
         }
-        ASSERT_NE(node, nullptr) << spec;
+        ASSERT_NE(node, nullptr) << descriptor;
         gMain->TreeView->setCurrentItem(node);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return gMain->CurrentSheet && gMain->CurrentSheet->GetSpec() == spec; }, 3000));
+            [&] { return gMain->CurrentSheet && gMain->CurrentSheet->GetSpec() == descriptor; },
+            3000));
         sheet = gMain->CurrentSheet;
         form->activateWindow();
         sheet->Grid()->setFocus();

@@ -119,14 +119,14 @@ TEST_F(cuiMainMenusTest, SelectingATreeNodeOpensItsSheetAfterTheChangeDelay)
         }
     }
     ASSERT_NE(node, nullptr);
-    const std::string spec = cuiMain::NodeCell(node)->RefText;
+    const std::string descriptor = cuiMain::NodeCell(node)->RefText;
     gMain->TreeView->setCurrentItem(node);
-    EXPECT_NE(gMain->SheetSpec, spec) << "not before the delay";
+    EXPECT_NE(gMain->SheetDescriptor, descriptor) << "not before the delay";
     QElapsedTimer waited;
     waited.start();
-    while (gMain->SheetSpec != spec && waited.elapsed() < 3000)
+    while (gMain->SheetDescriptor != descriptor && waited.elapsed() < 3000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(gMain->SheetSpec, spec);
+    EXPECT_EQ(gMain->SheetDescriptor, descriptor);
 }
 
 TEST_F(cuiMainMenusTest, FileNewFromTheMenuStartsOverFromTheInitialData)

@@ -71,10 +71,10 @@ protected:
         ProgramFixture::TearDown();
     }
 
-    void StartOn(const std::string& spec)
+    void StartOn(const std::string& descriptor)
     {
         Start();
-        gMain->OpenSheet(spec);
+        gMain->OpenSheet(descriptor);
         ASSERT_NE(gMain->CurrentSheet, nullptr);
     }
 

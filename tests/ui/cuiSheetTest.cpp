@@ -22,7 +22,7 @@ using cuiSheetLayoutTest = SheetFixture;
 TEST(cuiSplitSheetSpec, TypeNameAndArgs)
 {
     struct Case {
-        std::string spec, type, name, args;
+        std::string descriptor, type, name, args;
     };
     const Case cases[] = {
         {"[St_Common]GI_Sheet_Person", "St_Common", "GI_Sheet_Person", ""},
@@ -33,10 +33,10 @@ TEST(cuiSplitSheetSpec, TypeNameAndArgs)
         {"A,[T]B", "", "A", "[T]B"},
     };
     for (const Case& c : cases) {
-        const dst_SheetSpec parts = cuiSplitSheetSpec(c.spec);
-        EXPECT_EQ(parts.Type, c.type) << c.spec;
-        EXPECT_EQ(parts.Name, c.name) << c.spec;
-        EXPECT_EQ(parts.Args, c.args) << c.spec;
+        const dst_SheetDescriptor parts = cuiSplitSheetSpec(c.descriptor);
+        EXPECT_EQ(parts.Type, c.type) << c.descriptor;
+        EXPECT_EQ(parts.Name, c.name) << c.descriptor;
+        EXPECT_EQ(parts.Args, c.args) << c.descriptor;
     }
 }
 

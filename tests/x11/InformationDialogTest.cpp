@@ -5,13 +5,16 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegion>
 #include <QTest>
+#include <functional>
 #include <string>
 
 #include "app/ProgramFixture.h"
+#include "common/cmcCellObj.h"
 #include "common/cmcGTex.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiInformation.h"
@@ -65,57 +68,152 @@ protected:
         }
         return hidden;
     }
+
+    // The lines of the sheet's cells that are not wholly inside their cell
+    // and the visible part of the grid, or whose last character the X server
+    // does not show.
+    static std::string CutLines(cuiSheet& sheet)
+    {
+        cuiGrid* grid = sheet.Grid();
+        QWidget* view = grid->viewport();
+        const QRegion visible = view->visibleRegion();
+        const QImage shown = ScreenUnder(view, view->rect());
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        std::string cut;
+        for (int r = 0; r < sheet.RowCount(); ++r) {
+            for (int c = 0; c < sheet.ColCount(); ++c) {
+                cmcCellObj* cell = sheet.GetCell(c, r);
+                const QRect rect = grid->CellRect(c, r);
+                const std::string text =
+                    sheet.ShownText(painter, cell, QRect(QPoint(0, 0), rect.size()), false);
+                QFont font;
+                sheet.ApplyCellFont(cell, font);
+                const QFontMetrics fm(font);
+                const QStringList lines = QString::fromUtf8(text.c_str()).split('\n');
+                const int alignH = cell->Attr & CELL_AlignH;
+                const int alignV = (cell->Attr & CELL_AlignV) >> 2;
+                const int height = fm.height() * static_cast<int>(lines.size());
+                int y = alignV == 1   ? rect.top() + (rect.height() - height) / 2
+                        : alignV == 2 ? rect.bottom() - height - 1
+                                      : rect.top() + 1;
+                for (const QString& line : lines) {
+                    const int width = fm.horizontalAdvance(line);
+                    const int x = alignH == 1   ? rect.left() + (rect.width() - width) / 2
+                                  : alignH == 2 ? rect.right() - width - 3
+                                                : rect.left() + cuiSheet::kTextMargin;
+                    const QRect whole(x, y, width, fm.height());
+                    y += fm.height();
+                    if (line.trimmed().isEmpty()) continue;
+                    const int lastLeft = x + fm.horizontalAdvance(line.left(line.size() - 1));
+                    const QRect last =
+                        QRect(lastLeft, whole.top(), x + width - lastLeft, whole.height())
+                            .intersected(shown.rect());
+                    if (!rect.contains(whole) || !(QRegion(whole) - visible).isEmpty() ||
+                        last.isEmpty() || InkIn(shown, last) < 1)
+                        cut += " (" + line.toStdString() + ")";
+                }
+            }
+        }
+        return cut;
+    }
+
+    // Opens the information dialog in the desktop's family and in each
+    // installed one of the others, and checks it there.
+    void InEachFamily(const std::function<void(cuiInformation&, cuiSheet&)>& check)
+    {
+        int forced = 0;
+        for (const char* family : kFamilies) {
+            QFont font = savedFont;
+            if (*family) font.setFamily(family);
+            QApplication::setFont(font);
+            auto* info = new cuiInformation(form, "Title", gGTex, "GI_Sheet_CloneInfo", nullptr);
+            QPointer<QWidget> dialog = info->Form();
+            cuiSheet& sheet = *info->Sheet();
+            QFont cellFont;
+            sheet.ApplyCellFont(&sheet.BasicCell(), cellFont);
+            const QString resolved = QFontInfo(cellFont).family();
+            SCOPED_TRACE("sheet in " + resolved.toStdString());
+            // A family the desktop lacks falls back to another one: not tried.
+            const bool tried = !*family || resolved.startsWith(family);
+            if (*family && tried) ++forced;
+            if (tried) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+                if (dialog && dialog->isVisible()) check(*info, sheet);
+            }
+            info->Release();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(dialog.isNull());
+        }
+        EXPECT_GE(forced, 2) << "needs two of the families installed";
+    }
+
+    void StartShown()
+    {
+        Start();
+        form->resize(1000, 700);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
 };
 
 TEST_F(InformationDialogTest, EveryRowIsInsideThePanelInEachFamily)
 {
-    Start();
-    form->resize(1000, 700);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    int forced = 0;
-    for (const char* family : kFamilies) {
-        QFont font = savedFont;
-        if (*family) font.setFamily(family);
-        QApplication::setFont(font);
-        auto* info = new cuiInformation(form, "Title", gGTex, "GI_Sheet_CloneInfo", nullptr);
-        QPointer<QWidget> dialog = info->Form();
-        cuiSheet& sheet = *info->Sheet();
-        QFont cellFont;
-        sheet.ApplyCellFont(&sheet.BasicCell(), cellFont);
-        const QString resolved = QFontInfo(cellFont).family();
-        SCOPED_TRACE("sheet in " + resolved.toStdString());
-        // A family the desktop lacks falls back to another one: not tried.
-        const bool tried = !*family || resolved.startsWith(family);
-        if (*family && tried) ++forced;
-        if (tried) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            ASSERT_EQ(sheet.RowCount(), 8);
-            std::string hidden;
-            // The X server may take a moment to show the dialog's pixels.
-            (void)QTest::qWaitFor(
-                [&] {
-                    QApplication::processEvents();
-                    hidden = HiddenRows(sheet);
-                    return hidden.empty();
-                },
-                2000);
-            EXPECT_EQ(hidden, "") << "rows not shown";
-            // The panel is as high as the rows, and the button keeps its
-            // place in the corner below it.
-            int rows = 0;
-            for (int r = 0; r < sheet.RowCount(); ++r)
-                rows += sheet.Grid()->RowHeight(r);
-            EXPECT_EQ(sheet.Grid()->viewport()->height(), rows);
-            const QRect button = info->Button()->geometry();
-            EXPECT_EQ(dialog->width() - button.right() - 1, 5);
-            EXPECT_EQ(dialog->height() - button.bottom() - 1, 5);
-        }
-        info->Release();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_TRUE(dialog.isNull());
-    }
-    EXPECT_GE(forced, 2) << "needs two of the families installed";
+    StartShown();
+    if (HasFatalFailure()) return;
+    InEachFamily([](cuiInformation& info, cuiSheet& sheet) {
+        ASSERT_EQ(sheet.RowCount(), 8);
+        std::string hidden;
+        // The X server may take a moment to show the dialog's pixels.
+        (void)QTest::qWaitFor(
+            [&] {
+                QApplication::processEvents();
+                hidden = HiddenRows(sheet);
+                return hidden.empty();
+            },
+            2000);
+        EXPECT_EQ(hidden, "") << "rows not shown";
+        // The panel is as high as the rows, and the button keeps its place
+        // in the corner below it.
+        int rows = 0;
+        for (int r = 0; r < sheet.RowCount(); ++r)
+            rows += sheet.Grid()->RowHeight(r);
+        EXPECT_EQ(sheet.Grid()->viewport()->height(), rows);
+        const QWidget* dialog = info.Form();
+        const QRect button = info.Button()->geometry();
+        EXPECT_EQ(dialog->width() - button.right() - 1, 5);
+        EXPECT_EQ(dialog->height() - button.bottom() - 1, 5);
+    });
+}
+
+// A radio with every option fitted and an over-voltage on record: two
+// options on two lines, and the longest notice of the dialog.
+TEST_F(InformationDialogTest, EveryLineOfEveryCellShowsWholeInEachFamily)
+{
+    StartShown();
+    if (HasFatalFailure()) return;
+    gMain->CloneInfoBlock[46] |= 0x38; // keypad, backlit keypad, scrambler
+    gMain->CloneInfoBlock[48] |= 0x08; // over-voltage
+    InEachFamily([](cuiInformation&, cuiSheet& sheet) {
+        const std::string options = gGTex->GetText("GI_Mess_CloneInfo_Opt_Kp542", 0) + "\n" +
+                                    gGTex->GetText("GI_Mess_CloneInfo_Opt_Kp545", 0) + "\n";
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        bool seen = false;
+        for (int r = 0; r < sheet.RowCount(); ++r)
+            seen = seen || sheet.ShownText(painter, sheet.GetCell(1, r), QRect(0, 0, 1, 1),
+                                           false) == options;
+        ASSERT_TRUE(seen) << "the radio's options are not shown";
+        std::string cut;
+        (void)QTest::qWaitFor(
+            [&] {
+                QApplication::processEvents();
+                cut = CutLines(sheet);
+                return cut.empty();
+            },
+            2000);
+        EXPECT_EQ(cut, "") << "lines not shown whole";
+    });
 }
 
 } // namespace

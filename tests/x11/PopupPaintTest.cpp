@@ -53,7 +53,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
 
-
     // Enter on the cell; the popup it opened, if any, of the kind asked for.
     static QWidget* EnterOn(cuiSheet& sheet, const SheetCell& cell, Qt::WindowType kind)
     {

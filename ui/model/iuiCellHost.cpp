@@ -71,7 +71,7 @@ public:
     void CloneInfo() override { gMain->CloneInfo(); }
     void ChangeModel(int modelType, int ask) override { gMain->ChangeModel(modelType, ask); }
     void ShowAbout() override { gMain->ShowAbout(); }
-    void OpenSheet(const std::string& spec) override { gMain->OpenSheet(spec); }
+    void OpenSheet(const std::string& descriptor) override { gMain->OpenSheet(descriptor); }
     void RequestWarningCheck() override { gMain->RequestWarningCheck(); }
     int IsModified() override { return gMain->IsModified(); }
     int GetHelpContext(cmcCellCapsule& capsule) override

@@ -83,22 +83,22 @@ TEST_F(iuiSheetTest, EveryShippedSheetOfTheTreeBuildsInEveryModelType)
     texts = std::make_unique<cmcGTex>();
     texts->SetFile(ShippedDataFolder() + (indShortName + std::string(".OVL")));
     gGTex = texts.get();
-    std::vector<std::string> specs;
+    std::vector<std::string> descriptors;
     for (int n = 0;; ++n) {
         const std::string line = texts->GetText("GI_Tree_Main_Body", n);
         if (!line.empty() && line[0] == '#') break;
         const size_t at = line.find("%CallSheet:");
         if (at == std::string::npos) continue;
         const size_t end = line.find(')', at);
-        specs.push_back(line.substr(at + 11, end - at - 11));
+        descriptors.push_back(line.substr(at + 11, end - at - 11));
     }
-    ASSERT_GE(specs.size(), 20u);
+    ASSERT_GE(descriptors.size(), 20u);
     std::set<std::string> popups;
     for (int type : {indModelMpt, indModelCps, indModelFwd}) {
         gEnviron->ModelType = static_cast<uint8_t>(type);
-        for (const std::string& spec : specs) {
-            SCOPED_TRACE(spec);
-            const dst_SheetSpec parts = cuiSplitSheetSpec(spec);
+        for (const std::string& descriptor : descriptors) {
+            SCOPED_TRACE(descriptor);
+            const dst_SheetDescriptor parts = cuiSplitSheetSpec(descriptor);
             EXPECT_EQ(parts.Type, "St_Common");
             iuiSheet sheet(&parent, nullptr, 0, 0, texts.get(), parts.Name, &images);
             sheet.Show();
