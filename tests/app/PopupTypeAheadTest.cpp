@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QTest>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,7 @@ protected:
     // Makes the first row's cell current in the focused grid; its index.
     int32_t GoToFirstRowOf(int32_t cellId)
     {
-        const SheetCell* first = nullptr;
-        const std::vector<SheetCell> cells = CellsOf(*sheet, true);
-        for (const SheetCell& cell : cells)
-            if (cell.cellId == cellId && (!first || cell.index < first->index)) first = &cell;
+        const std::optional<SheetCell> first = FirstCellOf(*sheet, cellId);
         EXPECT_TRUE(first);
         if (!first) return -1;
         sheet->Grid()->setFocus();

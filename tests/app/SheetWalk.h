@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,6 +105,15 @@ inline std::vector<SheetCell> CellsOf(cuiSheet& sheet, bool selectableOnly)
             cells.push_back({cell->Category, cell->CellId, cell->Index, c, r});
         }
     return cells;
+}
+
+// The selectable cell of that id with the lowest index (a list's first row).
+inline std::optional<SheetCell> FirstCellOf(cuiSheet& sheet, int32_t cellId)
+{
+    std::optional<SheetCell> first;
+    for (const SheetCell& cell : CellsOf(sheet, true))
+        if (cell.cellId == cellId && (!first || cell.index < first->index)) first = cell;
+    return first;
 }
 
 // What a user does to a cell, as the sheet and its popups hand it to the

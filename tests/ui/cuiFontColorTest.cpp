@@ -34,6 +34,25 @@ TEST(cuiFontColor, SystemColoursComeFromThePalette)
         EXPECT_EQ(cuiToQColor(c.color, p), c.q) << std::hex << c.color;
 }
 
+TEST(cuiFontColor, ContrastIsTheRatioOfRelativeLuminances)
+{
+    struct Case {
+        QColor a, b;
+        double ratio;
+    };
+    const Case cases[] = {
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::black, 21.0}, // either order
+        {QColor(0x30, 0x8C, 0xC6), QColor(0x30, 0x8C, 0xC6), 1.0},
+        {QColor(0x80, 0x80, 0x80), Qt::white, 3.95}, // grey text on the window
+        {QColor(0x77, 0x77, 0x77), Qt::white, 4.48}, // just above the text minimum
+        {QColor(0xFF, 0xFF, 0x00), QColor(0x80, 0x80, 0x80), 3.68},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(cuiContrast(c.a, c.b), c.ratio, 0.01)
+            << c.a.name().toStdString() << " on " << c.b.name().toStdString();
+}
+
 TEST(cuiFontColor, FontFaceSizeStyleAndPitch)
 {
     cmcFont f;

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
@@ -74,10 +75,7 @@ TEST_F(PopupKeysTest, ATextTypedAsFastAsTheServerDeliversKeysIsStoredWhole)
     ASSERT_TRUE(ChooseSheet(TreeSheetNamed("GI_Sheet_StatusCall")));
     cuiSheet* sheet = gMain->CurrentSheet;
     cuiGrid* grid = sheet->Grid();
-    const SheetCell* text = nullptr;
-    const std::vector<SheetCell> cells = CellsOf(*sheet, true);
-    for (const SheetCell& cell : cells)
-        if (cell.cellId == CL_CallSC_Text && (!text || cell.index < text->index)) text = &cell;
+    const std::optional<SheetCell> text = FirstCellOf(*sheet, CL_CallSC_Text);
     ASSERT_TRUE(text);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));

@@ -5,8 +5,6 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -31,22 +29,6 @@ inline QRgb BackgroundOf(const std::map<QRgb, int>& counts)
             background = colour;
         }
     return background;
-}
-
-// Contrast ratio of two colours from their relative luminance: 1 to 21;
-// text needs 3 to be read.
-inline double Contrast(QRgb a, QRgb b)
-{
-    const auto luminance = [](QRgb c) {
-        const auto channel = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Pixels of the area that differ clearly from its background: a cell without

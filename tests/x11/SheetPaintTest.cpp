@@ -56,7 +56,7 @@ Ink InkOf(const QImage& shot, QRgb colour, double minContrast = kReadable)
     const double targetLength = std::hypot(target[0], target[1], target[2]);
     Ink ink;
     for (const auto& [c, n] : colours) {
-        if (Contrast(c, background) < minContrast) continue;
+        if (cuiContrast(QColor(c), QColor(background)) < minContrast) continue;
         const std::array<double, 3> d = diff(c);
         const double length = std::hypot(d[0], d[1], d[2]);
         const double cosine =
@@ -307,7 +307,7 @@ protected:
     {
         Letters letters;
         for (const auto& [colour, n] : ColoursIn(shot, shot.rect())) {
-            const double contrast = Contrast(colour, background);
+            const double contrast = cuiContrast(QColor(colour), QColor(background));
             if (contrast >= kVisible) letters.pixels += n;
             letters.contrast = std::max(letters.contrast, contrast);
         }
