@@ -304,6 +304,12 @@ void StatusQueryCell(indCellCall& call)
 {
     datCh& rec = call.Record;
     cmcCellCapsule& c = call.Capsule;
+    // An item of the drop-down (drawn for its calling cell) shows its own
+    // text: it has no row behind it.
+    if (c.Parent && c.Mode != 2) {
+        c.DispText = call.Cell.DispText;
+        return;
+    }
     int value = call.Row != rec.StCallSelected ? 1 : 0;
     if (c.Key == kDeleteKey) {
         c.Key = 13;

@@ -1,10 +1,13 @@
 #include "ui/cuiCloseWatch.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace
 {
@@ -76,6 +79,41 @@ private:
     QWidget* popup;
 };
 
+// Watches the window of a popup that has ended: passes on the keys it still
+// gets and deletes the popup when the window is no longer shown.
+class EndedPopup : public QObject
+{
+public:
+    EndedPopup(QWidget* popup, QObject* opener) : QObject(popup), popup(popup), opener(opener) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            QObject* target = opener.data();
+            // A window that opened the popup passes them to its focus widget.
+            if (auto* window = qobject_cast<QWidget*>(target);
+                window && window->isWindow() && window->focusWidget())
+                target = window->focusWidget();
+            if (!target) {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus && focus != popup && !popup->isAncestorOf(focus)) target = focus;
+            }
+            if (target) QCoreApplication::sendEvent(target, event);
+            return true;
+        }
+        // The window system unmapped the window: every key it had queued for
+        // the window came before this.
+        if (event->type() == QEvent::Expose && !static_cast<QWindow*>(watched)->isExposed())
+            popup->deleteLater();
+        return false;
+    }
+
+private:
+    QWidget* popup;
+    QPointer<QObject> opener;
+};
+
 } // namespace
 
 void cuiOnEscape(QObject* owner, std::initializer_list<QObject*> watched,
@@ -93,5 +131,22 @@ void cuiOnClose(QObject* window, std::function<void()> onClose)
 
 void cuiTakeKeysFor(QWidget* popup, QObject* opener)
 {
-    if (opener) opener->installEventFilter(new KeyRedirect(popup));
+    if (!opener) return;
+    auto* redirect = new KeyRedirect(popup);
+    opener->installEventFilter(redirect);
+    // A popup that disables the opener's window: the window itself gets them.
+    if (auto* widget = qobject_cast<QWidget*>(opener); widget && !widget->isWindow())
+        widget->window()->installEventFilter(redirect);
+}
+
+void cuiReleasePopup(QWidget* popup, QObject* opener)
+{
+    QWindow* window = popup->windowHandle();
+    const bool shown = window && window->isExposed();
+    popup->hide();
+    if (!shown) {
+        popup->deleteLater();
+        return;
+    }
+    window->installEventFilter(new EndedPopup(popup, opener));
 }

@@ -281,8 +281,7 @@ void cuiFSegText::Release()
     released = true;
     // Hiding deactivates the form, which must not count as leaving.
     const bool refocus = !leaving;
-    form->hide();
-    form->deleteLater();
+    cuiReleasePopup(form, ownerGrid.data());
     // Closed from within: the sheet gets the focus back, so its cursor shows as before.
     auto* grid = qobject_cast<QWidget*>(ownerGrid.data());
     if (refocus && grid && grid->isVisible()) {

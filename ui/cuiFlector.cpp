@@ -98,8 +98,7 @@ void cuiFlector::Release()
 {
     if (released) return;
     released = true;
-    form->hide();
-    form->deleteLater();
+    cuiReleasePopup(form, ownerGrid);
 }
 
 void cuiFlector::OnEvent(const dst_EvMan_Event& event)

@@ -64,6 +64,11 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
 cuiInformation::~cuiInformation()
 {
     delete sheet;
+    if (!released) GiveBackOwner();
+}
+
+void cuiInformation::GiveBackOwner()
+{
     if (owner) {
         owner->setEnabled(true);
         owner->activateWindow();
@@ -75,6 +80,7 @@ void cuiInformation::Release()
 {
     if (released) return;
     released = true;
-    form->hide();
-    form->deleteLater();
+    cuiReleasePopup(form, owner);
+    // Now, not when the form goes: keys typed past OK reach the owner at once.
+    GiveBackOwner();
 }

@@ -29,4 +29,7 @@ private:
     cuiSheet* sheet = nullptr;
     QPushButton* button = nullptr;
     bool released = false;
+
+    // The owner enabled again and focused.
+    void GiveBackOwner();
 };

@@ -118,6 +118,11 @@ cuiSegEdit::cuiSegEdit(const cmcCellCapsule* callerCapsule, int32_t, int pattern
 
 cuiSegEdit::~cuiSegEdit()
 {
+    if (!released) GiveBackMainForm();
+}
+
+void cuiSegEdit::GiveBackMainForm()
+{
     if (mainForm) {
         mainForm->setEnabled(true);
         mainForm->activateWindow();
@@ -190,6 +195,7 @@ void cuiSegEdit::Release()
 {
     if (released) return;
     released = true;
-    form->hide();
-    form->deleteLater();
+    cuiReleasePopup(form, ownerGrid.data());
+    // Now, not when the form goes: keys typed past OK reach the sheet at once.
+    GiveBackMainForm();
 }

@@ -46,4 +46,7 @@ private:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
     bool released = false;
+
+    // The main form enabled again, the sheet with the focus.
+    void GiveBackMainForm();
 };

@@ -120,8 +120,7 @@ TEST_F(cuiFSegTextTest, TheSheetHasTheFocusAgainWhenTheEditorCloses)
             QTest::keyClick(editor->Memo(), way == 0 ? Qt::Key_Return : Qt::Key_Escape);
         else
             (way == 2 ? editor->OkButton() : editor->CancelButton())->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(popup.isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 1000));
     }
 }

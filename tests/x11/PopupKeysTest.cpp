@@ -1,12 +1,14 @@
-// A value typed into a display text cell as fast as the X server delivers
-// keys: the first key opens the text editor, the others reach the main
-// window before the editor's window has the keyboard.
+// Keys typed faster than the program reads them, put on the X server before
+// the program reads any: each must reach the window the user meant, in the
+// order typed, whether it was typed before a popup had the keyboard or after
+// the popup had ended.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,11 @@
 #include "app/ProgramFixture.h"
 #include "app/SheetWalk.h"
 #include "common/cmcEeprom.h"
+#include "common/cmcFCache.h"
+#include "model/indActiveCell.h"
+#include "model/indCellId.h"
+#include "model/indConvHost.h"
+#include "ui/cuiGrid.h"
 #include "ui/cuiPopupForm.h"
 
 namespace
@@ -44,8 +51,12 @@ xcb_keycode_t KeyCodeOf(xcb_connection_t* c, xcb_keysym_t keysym)
     return code;
 }
 
-// Presses and releases the keys, all sent to the X server before the
-// program reads any of them.
+constexpr xcb_keysym_t kReturn = 0xFF0D;
+constexpr xcb_keysym_t kEscape = 0xFF1B;
+constexpr xcb_keysym_t kDown = 0xFF54;
+
+// Presses and releases the keys, all sent to the X server, and handled by
+// it, before the program reads any of them.
 void TypeOnServer(xcb_connection_t* c, const std::vector<xcb_keysym_t>& keys)
 {
     for (xcb_keysym_t key : keys) {
@@ -54,51 +65,155 @@ void TypeOnServer(xcb_connection_t* c, const std::vector<xcb_keysym_t>& keys)
         xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     }
-    xcb_flush(c);
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-constexpr xcb_keysym_t kReturn = 0xFF0D;
+// Whether the X server gives the popup the keys: its window has the input
+// focus, or (a drop-down) it holds the keyboard grab, so that another client
+// cannot take it.
+bool HasKeyboard(xcb_connection_t* c, QWidget* popup)
+{
+    if (popup->windowType() != Qt::Popup) {
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const bool has = focus && focus->focus == popup->winId();
+        free(focus);
+        return has;
+    }
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    xcb_grab_keyboard_reply_t* grab = xcb_grab_keyboard_reply(
+        other,
+        xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                          XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    const bool held = grab && grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    free(grab);
+    xcb_disconnect(other);
+    return held;
+}
 
 class PopupKeysTest : public ProgramFixture
 {
+protected:
+    xcb_connection_t* x = nullptr;
+    cuiSheet* sheet = nullptr;
+
+    void StartOn(const std::string& sheetName)
+    {
+        Store([](indEnviron& e) { e.ModelType = static_cast<uint8_t>(indModelMpt); });
+        Start();
+        form->resize(1000, 700);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        x = XConnection();
+        ASSERT_TRUE(x) << "not on X11";
+        ASSERT_TRUE(ChooseSheet(TreeSheetNamed(sheetName)));
+        sheet = gMain->CurrentSheet;
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+
+    // The cell of the sheet with the cell id and index.
+    SheetCell CellOf(int32_t cellId, int32_t index)
+    {
+        for (const SheetCell& at : CellsOf(*sheet, true))
+            if (at.cellId == cellId && at.index == index) return at;
+        ADD_FAILURE() << "no cell " << cellId << "[" << index << "]";
+        return {};
+    }
+
+    void GoTo(const SheetCell& at)
+    {
+        cuiGrid* grid = sheet->Grid();
+        grid->setFocus();
+        sheet->FocusCell(at.col, at.row);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 2000));
+    }
+
+    bool IsAt(const SheetCell& at) const
+    {
+        return sheet->Grid()->Col() == at.col && sheet->Grid()->Row() == at.row;
+    }
+
+    std::vector<cuiPopupForm*> OpenPopups() const
+    {
+        std::vector<cuiPopupForm*> open;
+        // The popup forms carry no meta-object of their own.
+        for (QWidget* child : sheet->Grid()->findChildren<QWidget*>())
+            if (auto* popup = dynamic_cast<cuiPopupForm*>(child); popup && popup->isVisible())
+                open.push_back(popup);
+        return open;
+    }
+
+    // Enter on the current cell opens one popup; it is returned once the X
+    // server gives it the keys.
+    cuiPopupForm* OpenWithEnter()
+    {
+        QTest::keyClick(sheet->Grid(), Qt::Key_Return);
+        std::vector<cuiPopupForm*> open;
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                open = OpenPopups();
+                return open.size() == 1 && HasKeyboard(x, open[0]);
+            },
+            3000);
+        EXPECT_TRUE(ready) << "no popup that has the keyboard";
+        return ready ? open[0] : nullptr;
+    }
+
+    // Waits until no popup is open and the condition holds.
+    bool Settled(const std::function<bool()>& done)
+    {
+        return QTest::qWaitFor([&] { return OpenPopups().empty() && done(); }, 5000);
+    }
+
+    static std::string QueryItem(int item)
+    {
+        return gConvHost.Lists().GetText("GI_Sheet_Sel_Query", CL_CallSC_Query, item);
+    }
+
+    // Picks the item of the Query list for the row, as the drop-down does.
+    static void PickQuery(const SheetCell& at, int item)
+    {
+        cmcCellObj cell;
+        cell.Category = at.category;
+        cell.CellId = at.cellId;
+        cell.Index = at.index;
+        cmcCellObj picked;
+        picked.CellId = CL_CallSC_Query;
+        picked.Index = item;
+        cmcCellCapsule choice;
+        choice.Cell = &picked;
+        cmcCellCapsule c;
+        c.Cell = &cell;
+        c.Parent = &choice;
+        c.Mode = 2;
+        indActiveCell().Execute(&c, 0);
+    }
 };
 
 TEST_F(PopupKeysTest, ATextTypedAsFastAsTheServerDeliversKeysIsStoredWhole)
 {
-    Store([](indEnviron& e) { e.ModelType = static_cast<uint8_t>(indModelMpt); });
-    Start();
-    form->resize(1000, 700);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    xcb_connection_t* c = XConnection();
-    ASSERT_TRUE(c) << "not on X11";
-    ASSERT_TRUE(ChooseSheet(TreeSheetNamed("GI_Sheet_StatusCall")));
-    cuiSheet* sheet = gMain->CurrentSheet;
-    cuiGrid* grid = sheet->Grid();
+    StartOn("GI_Sheet_StatusCall");
+    if (HasFatalFailure()) return;
     const std::optional<SheetCell> text = FirstCellOf(*sheet, CL_CallSC_Text);
     ASSERT_TRUE(text);
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    grid->setFocus();
-    sheet->FocusCell(text->col, text->row);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 2000));
+    GoTo(*text);
+    if (HasFatalFailure()) return;
     cmcEeprom before;
     before.Assign(gMain->Image);
 
-    const auto openEditors = [&] {
-        std::vector<QPlainTextEdit*> memos;
-        // The popup forms carry no meta-object of their own.
-        for (QWidget* child : grid->findChildren<QWidget*>())
-            if (auto* popup = dynamic_cast<cuiPopupForm*>(child); popup && popup->isVisible())
-                if (auto* memo = popup->findChild<QPlainTextEdit*>()) memos.push_back(memo);
-        return memos;
-    };
-    TypeOnServer(c, {'q', 'r', 's', 't'});
+    // The first key opens the editor; the others reach the main window
+    // before the editor's window has the keyboard.
+    TypeOnServer(x, {'q', 'r', 's', 't'});
     if (HasFatalFailure()) return;
     std::vector<QPlainTextEdit*> memos;
     (void)QTest::qWaitFor(
         [&] {
-            memos = openEditors();
+            memos.clear();
+            for (cuiPopupForm* popup : OpenPopups())
+                if (auto* memo = popup->findChild<QPlainTextEdit*>()) memos.push_back(memo);
             return memos.size() == 1 && memos[0]->toPlainText().size() >= 4;
         },
         3000);
@@ -106,9 +221,96 @@ TEST_F(PopupKeysTest, ATextTypedAsFastAsTheServerDeliversKeysIsStoredWhole)
     EXPECT_EQ(memos[0]->toPlainText().toStdString(), "qrst");
     EXPECT_TRUE(gMain->Image.IsSame(before)) << "stored before Enter";
 
-    TypeOnServer(c, {kReturn});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return openEditors().empty(); }, 3000));
+    TypeOnServer(x, {kReturn});
+    EXPECT_TRUE(Settled([] { return true; }));
     EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Text, text->index), "qrst");
+}
+
+// Enter ends the editor, and the keys typed after it, still sent to the
+// editor's window, fill the next row as they would at any speed.
+TEST_F(PopupKeysTest, KeysTypedPastTheTextEditorsEnterFillTheNextRow)
+{
+    StartOn("GI_Sheet_StatusCall");
+    if (HasFatalFailure()) return;
+    const std::optional<SheetCell> first = FirstCellOf(*sheet, CL_CallSC_Text);
+    ASSERT_TRUE(first);
+    const SheetCell next = CellOf(CL_CallSC_Text, first->index + 1);
+    GoTo(*first);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(OpenWithEnter());
+
+    TypeOnServer(x, {'x', 'y', 'z', kReturn, kDown, 'a', 'b', 'c', kReturn});
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(
+        Settled([&] { return CellHolds(CT_StCall, CL_CallSC_Text, next.index) == "abc"; }));
+    EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Text, first->index), "xyz");
+    EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Text, next.index), "abc");
+    EXPECT_TRUE(IsAt(next)) << "the cursor is not on the next row";
+}
+
+// The same for a drop-down: a pick, then the next row's list and its pick.
+TEST_F(PopupKeysTest, KeysTypedPastTheListsPickReachTheNextRowsList)
+{
+    StartOn("GI_Sheet_StatusCall");
+    if (HasFatalFailure()) return;
+    const std::optional<SheetCell> first = FirstCellOf(*sheet, CL_CallSC_Query);
+    ASSERT_TRUE(first);
+    const SheetCell next = CellOf(CL_CallSC_Query, first->index + 1);
+    // The first row is the query row: its pick of "-" changes that.
+    PickQuery(*first, 0);
+    ASSERT_EQ(CellHolds(CT_StCall, CL_CallSC_Query, first->index), QueryItem(0));
+    GoTo(*first);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(OpenWithEnter());
+
+    // Down and Enter pick "-"; Down goes to the next row, whose list opens on
+    // "Query", and Enter picks that.
+    TypeOnServer(x, {kDown, kReturn, kDown, kReturn, kReturn});
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Settled(
+        [&] { return CellHolds(CT_StCall, CL_CallSC_Query, next.index) == QueryItem(0); }));
+    EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Query, first->index), QueryItem(1));
+    EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Query, next.index), QueryItem(0));
+    EXPECT_TRUE(IsAt(next)) << "the cursor is not on the next row";
+}
+
+// The character pattern editor disables the main window, but keys typed
+// before it has the keyboard still reach the sheet's grid: Esc among them
+// cancels the editor. Keys typed past its Enter (OK) reach the sheet.
+TEST_F(PopupKeysTest, ThePatternEditorTakesTheKeysTypedAroundIt)
+{
+    StartOn("GI_Sheet_UserChar");
+    if (HasFatalFailure()) return;
+    const std::optional<SheetCell> first = FirstCellOf(*sheet, CL_CEdit);
+    ASSERT_TRUE(first);
+    const SheetCell next = CellOf(CL_CEdit, first->index + 1);
+    GoTo(*first);
+    if (HasFatalFailure()) return;
+    cmcEeprom before;
+    before.Assign(gMain->Image);
+    int opened = 0;
+    const auto open = gConvHost.OpenSegEdit;
+    gConvHost.OpenSegEdit = [&](cmcCellCapsule* capsule, int pattern) {
+        ++opened;
+        open(capsule, pattern);
+    };
+
+    TypeOnServer(x, {kReturn, kEscape});
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 1 && OpenPopups().empty(); }, 5000))
+        << "Esc typed while it opened did not cancel it";
+    gConvHost.OpenSegEdit = open;
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(gMain->Image.IsSame(before));
+    EXPECT_TRUE(form->isEnabled());
+
+    GoTo(*first);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(OpenWithEnter());
+    TypeOnServer(x, {kReturn, kDown});
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Settled([&] { return IsAt(next); })) << "Down typed past OK was lost";
+    EXPECT_TRUE(form->isEnabled());
 }
 
 } // namespace

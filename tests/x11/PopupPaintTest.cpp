@@ -5,19 +5,27 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/ProgramFixture.h"
 #include "app/SheetWalk.h"
+#include "common/cmcFCache.h"
+#include "common/cmcGTex.h"
+#include "model/indActiveCell.h"
 #include "model/indCellId.h"
+#include "model/indConvHost.h"
+#include "ui/cuiFlector.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiPopupForm.h"
+#include "ui/cuiSheet.h"
 #include "x11/ScreenInk.h"
 
 namespace
@@ -99,7 +107,8 @@ protected:
                 for (int r = 0; r < grid->RowCount(); ++r)
                     for (int c = 0; c < grid->ColCount(); ++c) {
                         // The cell's inside, away from the lines of its neighbours.
-                        const QRect inside = grid->CellRect(c, r).adjusted(1, 1, -1, -1);
+                        const QRect inside =
+                            grid->CellRect(c, r).adjusted(1, 1, -1, -1).intersected(view->rect());
                         if (inside.width() < 2 || inside.height() < 2) continue;
                         if (InkIn(drawn, inside) < 4) continue;
                         ++ink.drawn;
@@ -169,6 +178,76 @@ TEST_F(PopupPaintTest, TheTextEditorsSheetShowsEveryCharacterItOffers)
     EXPECT_GE(ink.drawn, 2 * grid->ColCount());
     EXPECT_TRUE(ink.blank.empty()) << "blank on screen: " << ::testing::PrintToString(ink.blank);
     editor->close();
+}
+
+// The Query list offers its own items, "Query" and "-", each whole, whether
+// a row is the query row or not: the list has no row to speak of.
+TEST_F(PopupPaintTest, TheQueryListShowsItsOwnItemsWhole)
+{
+    StartAs(indModelMpt);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ChooseSheet(TreeSheetNamed("GI_Sheet_StatusCall")));
+    cuiSheet* sheet = gMain->CurrentSheet;
+    sheet->Grid()->setFocus();
+    const std::optional<SheetCell> query = FirstCellOf(*sheet, CL_CallSC_Query);
+    ASSERT_TRUE(query);
+    const indConvHost keep = gConvHost;
+    cuiFlector* list = nullptr;
+    gConvHost.OpenList = [&list](cmcCellCapsule* capsule, int32_t pick, int preselect,
+                                 const std::string& name) {
+        list = new cuiFlector(capsule, pick, preselect, gGTex, name);
+    };
+    cmcFCache& cache = gConvHost.Lists();
+    for (const bool queryRow : {false, true}) {
+        SCOPED_TRACE(queryRow ? "a row is the query row" : "no query row");
+        if (queryRow) {
+            // The first item picked for the first row.
+            cmcCellObj cell;
+            cell.Category = query->category;
+            cell.CellId = query->cellId;
+            cell.Index = query->index;
+            cmcCellObj picked;
+            picked.CellId = CL_CallSC_Query;
+            cmcCellCapsule choice;
+            choice.Cell = &picked;
+            cmcCellCapsule c;
+            c.Cell = &cell;
+            c.Parent = &choice;
+            c.Mode = 2;
+            indActiveCell().Execute(&c, 0);
+            ASSERT_EQ(CellHolds(CT_StCall, CL_CallSC_Query, query->index),
+                      cache.GetText("GI_Sheet_Sel_Query", CL_CallSC_Query, 0));
+        }
+        list = nullptr;
+        QWidget* popup = EnterOn(*sheet, *query, Qt::Popup);
+        ASSERT_TRUE(popup && list);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        cuiSheet& items = *list->Sheet();
+        std::vector<std::string> shown;
+        std::vector<std::string> own;
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        for (const SheetCell& item : CellsOf(items, true)) {
+            const QRect rect = items.Grid()->CellRect(item.col, item.row);
+            shown.push_back(items.ShownText(painter, items.GetCell(item.col, item.row),
+                                            QRect(QPoint(0, 0), rect.size()), false));
+            own.push_back(cache.GetText("GI_Sheet_Sel_Query", CL_CallSC_Query, item.index));
+        }
+        painter.end();
+        EXPECT_EQ(own, (std::vector<std::string>{"Query", "-"}));
+        EXPECT_EQ(shown, own);
+        std::string cut;
+        (void)QTest::qWaitFor(
+            [&] {
+                QApplication::processEvents();
+                cut = CutLines(items);
+                return cut.empty();
+            },
+            2000);
+        EXPECT_EQ(cut, "") << "not shown whole";
+        Close(popup);
+    }
+    gConvHost = keep;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -369,9 +369,16 @@ TEST_P(HighlightContrastTest, HighlightedTextCanBeReadOnBothHighlights)
     if (HasFatalFailure()) return;
     grid->SetTopRow(std::max(at.row - 2, grid->FixedRows()));
     grid->viewport()->update();
-    const Ink ink = InkOf(shot(), colour, kVisible);
+    shown = shot();
+    const Ink ink = InkOf(shown, colour, kVisible);
     EXPECT_GE(ink.toward, 8);
     EXPECT_LE(ink.other, ink.toward / 10) << "not drawn in " << param.name;
+    // The direction alone does not tell greys apart: the letters' own pixels
+    // must stand out from the background as much as the colour does.
+    background = BackgroundOf(ColoursIn(shown, shown.rect()));
+    const double expected = cuiContrast(QColor(colour), QColor(background));
+    EXPECT_NEAR(LettersIn(shown, background).contrast, expected, expected / 10)
+        << "not drawn in " << param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -419,8 +426,7 @@ TEST_F(SheetPaintTest, TheTitleStaysReadableWhileTheMainWindowIsDisabled)
     EXPECT_GE(shownInk(), enabled * 9 / 10);
     // Gone before the program ends: a disabled main window does not close.
     info->Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 2000));
 }
 
 } // namespace
