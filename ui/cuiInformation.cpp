@@ -55,10 +55,15 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
     // The one button is also the cancel button: Esc anywhere in the dialog.
     cuiOnEscape(form, {form, sheet->Grid(), button}, [this] { Release(); });
 
-    if (owner) owner->setEnabled(false);
+    if (owner) {
+        ownerFocus = owner->focusWidget();
+        owner->setEnabled(false);
+    }
     form->setEnabled(true);
     form->show();
+    form->activateWindow();
     button->setFocus();
+    cuiTakeKeysFor(form, owner);
 }
 
 cuiInformation::~cuiInformation()
@@ -72,7 +77,11 @@ void cuiInformation::GiveBackOwner()
     if (owner) {
         owner->setEnabled(true);
         owner->activateWindow();
-        owner->setFocus();
+        // The control that had the focus in the owner has it again.
+        if (ownerFocus && ownerFocus->isVisible())
+            ownerFocus->setFocus();
+        else
+            owner->setFocus();
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
+#include <QPointer>
+#include <QWidget>
 #include <string>
 
 class QPushButton;
-class QWidget;
 class cmcGTex;
 class cuiImageList;
 class cuiSheet;
@@ -25,6 +26,7 @@ public:
 
 private:
     QWidget* owner;
+    QPointer<QWidget> ownerFocus;
     QWidget* form;
     cuiSheet* sheet = nullptr;
     QPushButton* button = nullptr;

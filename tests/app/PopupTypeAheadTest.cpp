@@ -45,15 +45,7 @@ protected:
         return first->index;
     }
 
-    std::vector<cuiPopupForm*> OpenPopups() const
-    {
-        std::vector<cuiPopupForm*> open;
-        // The popup forms carry no meta-object of their own.
-        for (QWidget* child : sheet->Grid()->findChildren<QWidget*>())
-            if (auto* popup = dynamic_cast<cuiPopupForm*>(child); popup && popup->isVisible())
-                open.push_back(popup);
-        return open;
-    }
+    std::vector<cuiPopupForm*> OpenPopups() const { return OpenPopupsOf(sheet->Grid()); }
 };
 
 TEST_F(PopupTypeAheadTest, TheTextEditorTakesEveryKeyTypedBeforeItHasTheFocus)

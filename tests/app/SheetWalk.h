@@ -23,6 +23,7 @@
 #include "model/indCellId.h"
 #include "model/indConvHost.h"
 #include "ui/cuiGrid.h"
+#include "ui/cuiPopupForm.h"
 #include "ui/cuiSheet.h"
 #include "ui/model/indMain.h"
 
@@ -114,6 +115,17 @@ inline std::optional<SheetCell> FirstCellOf(cuiSheet& sheet, int32_t cellId)
     for (const SheetCell& cell : CellsOf(sheet, true))
         if (cell.cellId == cellId && (!first || cell.index < first->index)) first = cell;
     return first;
+}
+
+// The popups the grid has opened that show now.
+inline std::vector<cuiPopupForm*> OpenPopupsOf(cuiGrid* grid)
+{
+    std::vector<cuiPopupForm*> open;
+    // The popup forms carry no meta-object of their own.
+    for (QWidget* child : grid->findChildren<QWidget*>())
+        if (auto* popup = dynamic_cast<cuiPopupForm*>(child); popup && popup->isVisible())
+            open.push_back(popup);
+    return open;
 }
 
 // What a user does to a cell, as the sheet and its popups hand it to the

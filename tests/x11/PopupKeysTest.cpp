@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <cstdlib>
 #include <functional>
@@ -19,10 +20,11 @@
 #include "app/SheetWalk.h"
 #include "common/cmcEeprom.h"
 #include "common/cmcFCache.h"
-#include "model/indActiveCell.h"
+#include "common/cmcGTex.h"
 #include "model/indCellId.h"
 #include "model/indConvHost.h"
 #include "ui/cuiGrid.h"
+#include "ui/cuiInformation.h"
 #include "ui/cuiPopupForm.h"
 
 namespace
@@ -82,11 +84,11 @@ bool HasKeyboard(xcb_connection_t* c, QWidget* popup)
     }
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
-    xcb_grab_keyboard_reply_t* grab = xcb_grab_keyboard_reply(
-        other,
-        xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                          XCB_GRAB_MODE_ASYNC),
-        nullptr);
+    xcb_grab_keyboard_reply_t* grab =
+        xcb_grab_keyboard_reply(other,
+                                xcb_grab_keyboard(other, 0, root, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr);
     const bool held = grab && grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
     free(grab);
     xcb_disconnect(other);
@@ -131,20 +133,24 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 2000));
     }
 
+    // The cell id's cells on the list's first two rows; the cursor on the first.
+    std::pair<SheetCell, SheetCell> FirstTwoRowsOf(int32_t cellId)
+    {
+        const std::optional<SheetCell> first = FirstCellOf(*sheet, cellId);
+        if (!first) {
+            ADD_FAILURE() << "no cell " << cellId;
+            return {};
+        }
+        GoTo(*first);
+        return {*first, CellOf(cellId, first->index + 1)};
+    }
+
     bool IsAt(const SheetCell& at) const
     {
         return sheet->Grid()->Col() == at.col && sheet->Grid()->Row() == at.row;
     }
 
-    std::vector<cuiPopupForm*> OpenPopups() const
-    {
-        std::vector<cuiPopupForm*> open;
-        // The popup forms carry no meta-object of their own.
-        for (QWidget* child : sheet->Grid()->findChildren<QWidget*>())
-            if (auto* popup = dynamic_cast<cuiPopupForm*>(child); popup && popup->isVisible())
-                open.push_back(popup);
-        return open;
-    }
+    std::vector<cuiPopupForm*> OpenPopups() const { return OpenPopupsOf(sheet->Grid()); }
 
     // Enter on the current cell opens one popup; it is returned once the X
     // server gives it the keys.
@@ -171,25 +177,6 @@ protected:
     static std::string QueryItem(int item)
     {
         return gConvHost.Lists().GetText("GI_Sheet_Sel_Query", CL_CallSC_Query, item);
-    }
-
-    // Picks the item of the Query list for the row, as the drop-down does.
-    static void PickQuery(const SheetCell& at, int item)
-    {
-        cmcCellObj cell;
-        cell.Category = at.category;
-        cell.CellId = at.cellId;
-        cell.Index = at.index;
-        cmcCellObj picked;
-        picked.CellId = CL_CallSC_Query;
-        picked.Index = item;
-        cmcCellCapsule choice;
-        choice.Cell = &picked;
-        cmcCellCapsule c;
-        c.Cell = &cell;
-        c.Parent = &choice;
-        c.Mode = 2;
-        indActiveCell().Execute(&c, 0);
     }
 };
 
@@ -232,18 +219,14 @@ TEST_F(PopupKeysTest, KeysTypedPastTheTextEditorsEnterFillTheNextRow)
 {
     StartOn("GI_Sheet_StatusCall");
     if (HasFatalFailure()) return;
-    const std::optional<SheetCell> first = FirstCellOf(*sheet, CL_CallSC_Text);
-    ASSERT_TRUE(first);
-    const SheetCell next = CellOf(CL_CallSC_Text, first->index + 1);
-    GoTo(*first);
-    if (HasFatalFailure()) return;
+    const auto [first, next] = FirstTwoRowsOf(CL_CallSC_Text);
+    if (HasFailure()) return;
     ASSERT_TRUE(OpenWithEnter());
 
     TypeOnServer(x, {'x', 'y', 'z', kReturn, kDown, 'a', 'b', 'c', kReturn});
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(
-        Settled([&] { return CellHolds(CT_StCall, CL_CallSC_Text, next.index) == "abc"; }));
-    EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Text, first->index), "xyz");
+    EXPECT_TRUE(Settled([&] { return CellHolds(CT_StCall, CL_CallSC_Text, next.index) == "abc"; }));
+    EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Text, first.index), "xyz");
     EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Text, next.index), "abc");
     EXPECT_TRUE(IsAt(next)) << "the cursor is not on the next row";
 }
@@ -253,23 +236,20 @@ TEST_F(PopupKeysTest, KeysTypedPastTheListsPickReachTheNextRowsList)
 {
     StartOn("GI_Sheet_StatusCall");
     if (HasFatalFailure()) return;
-    const std::optional<SheetCell> first = FirstCellOf(*sheet, CL_CallSC_Query);
-    ASSERT_TRUE(first);
-    const SheetCell next = CellOf(CL_CallSC_Query, first->index + 1);
+    const auto [first, next] = FirstTwoRowsOf(CL_CallSC_Query);
+    if (HasFailure()) return;
     // The first row is the query row: its pick of "-" changes that.
-    PickQuery(*first, 0);
-    ASSERT_EQ(CellHolds(CT_StCall, CL_CallSC_Query, first->index), QueryItem(0));
-    GoTo(*first);
-    if (HasFatalFailure()) return;
+    DriveCell(first.category, first.cellId, first.index, {0, 2, "", CL_CallSC_Query, 0}, nullptr);
+    ASSERT_EQ(CellHolds(CT_StCall, CL_CallSC_Query, first.index), QueryItem(0));
     ASSERT_TRUE(OpenWithEnter());
 
     // Down and Enter pick "-"; Down goes to the next row, whose list opens on
     // "Query", and Enter picks that.
     TypeOnServer(x, {kDown, kReturn, kDown, kReturn, kReturn});
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(Settled(
-        [&] { return CellHolds(CT_StCall, CL_CallSC_Query, next.index) == QueryItem(0); }));
-    EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Query, first->index), QueryItem(1));
+    EXPECT_TRUE(
+        Settled([&] { return CellHolds(CT_StCall, CL_CallSC_Query, next.index) == QueryItem(0); }));
+    EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Query, first.index), QueryItem(1));
     EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Query, next.index), QueryItem(0));
     EXPECT_TRUE(IsAt(next)) << "the cursor is not on the next row";
 }
@@ -281,11 +261,8 @@ TEST_F(PopupKeysTest, ThePatternEditorTakesTheKeysTypedAroundIt)
 {
     StartOn("GI_Sheet_UserChar");
     if (HasFatalFailure()) return;
-    const std::optional<SheetCell> first = FirstCellOf(*sheet, CL_CEdit);
-    ASSERT_TRUE(first);
-    const SheetCell next = CellOf(CL_CEdit, first->index + 1);
-    GoTo(*first);
-    if (HasFatalFailure()) return;
+    const auto [first, next] = FirstTwoRowsOf(CL_CEdit);
+    if (HasFailure()) return;
     cmcEeprom before;
     before.Assign(gMain->Image);
     int opened = 0;
@@ -304,12 +281,42 @@ TEST_F(PopupKeysTest, ThePatternEditorTakesTheKeysTypedAroundIt)
     EXPECT_TRUE(gMain->Image.IsSame(before));
     EXPECT_TRUE(form->isEnabled());
 
-    GoTo(*first);
+    GoTo(first);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(OpenWithEnter());
     TypeOnServer(x, {kReturn, kDown});
     if (HasFatalFailure()) return;
     EXPECT_TRUE(Settled([&] { return IsAt(next); })) << "Down typed past OK was lost";
+    EXPECT_TRUE(form->isEnabled());
+}
+
+// The information dialog too disables the main window: Enter typed as it
+// opens closes it, and Enter once it has the keyboard gives the sheet back
+// the keys that follow.
+TEST_F(PopupKeysTest, TheInformationDialogTakesTheKeysTypedAroundIt)
+{
+    StartOn("GI_Sheet_StatusCall");
+    if (HasFatalFailure()) return;
+    const auto [first, next] = FirstTwoRowsOf(CL_CallSC_Text);
+    if (HasFailure()) return;
+    QPointer<QWidget> dialog =
+        (new cuiInformation(form, "Title", gGTex, "GI_Sheet_CloneInfo", nullptr))->Form();
+    TypeOnServer(x, {kReturn});
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000))
+        << "Enter typed while it opened did not close it";
+    EXPECT_TRUE(form->isEnabled());
+
+    GoTo(first);
+    if (HasFatalFailure()) return;
+    dialog = (new cuiInformation(form, "Title", gGTex, "GI_Sheet_CloneInfo", nullptr))->Form();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HasKeyboard(x, dialog); }, 3000));
+    ASSERT_FALSE(form->isEnabled());
+
+    TypeOnServer(x, {kReturn, kDown});
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull() && IsAt(next); }, 5000))
+        << "Down typed past OK was lost";
     EXPECT_TRUE(form->isEnabled());
 }
 

@@ -19,7 +19,6 @@
 #include "app/SheetWalk.h"
 #include "common/cmcFCache.h"
 #include "common/cmcGTex.h"
-#include "model/indActiveCell.h"
 #include "model/indCellId.h"
 #include "model/indConvHost.h"
 #include "ui/cuiFlector.h"
@@ -202,19 +201,8 @@ TEST_F(PopupPaintTest, TheQueryListShowsItsOwnItemsWhole)
         SCOPED_TRACE(queryRow ? "a row is the query row" : "no query row");
         if (queryRow) {
             // The first item picked for the first row.
-            cmcCellObj cell;
-            cell.Category = query->category;
-            cell.CellId = query->cellId;
-            cell.Index = query->index;
-            cmcCellObj picked;
-            picked.CellId = CL_CallSC_Query;
-            cmcCellCapsule choice;
-            choice.Cell = &picked;
-            cmcCellCapsule c;
-            c.Cell = &cell;
-            c.Parent = &choice;
-            c.Mode = 2;
-            indActiveCell().Execute(&c, 0);
+            DriveCell(query->category, query->cellId, query->index, {0, 2, "", CL_CallSC_Query, 0},
+                      nullptr);
             ASSERT_EQ(CellHolds(CT_StCall, CL_CallSC_Query, query->index),
                       cache.GetText("GI_Sheet_Sel_Query", CL_CallSC_Query, 0));
         }
