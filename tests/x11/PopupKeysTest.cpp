@@ -229,6 +229,16 @@ TEST_F(PopupKeysTest, KeysTypedPastTheTextEditorsEnterFillTheNextRow)
     EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Text, first.index), "xyz");
     EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Text, next.index), "abc");
     EXPECT_TRUE(IsAt(next)) << "the cursor is not on the next row";
+
+    // At full speed from the sheet: each editor gets the keyboard only after
+    // the keys that fill it and end it.
+    GoTo(first);
+    if (HasFatalFailure()) return;
+    TypeOnServer(x, {'g', 'h', 'i', kReturn, kDown, 'j', 'k', 'l', kReturn});
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Settled([&] { return CellHolds(CT_StCall, CL_CallSC_Text, next.index) == "jkl"; }));
+    EXPECT_EQ(CellHolds(CT_StCall, CL_CallSC_Text, first.index), "ghi");
+    EXPECT_TRUE(IsAt(next)) << "the cursor is not on the next row";
 }
 
 // The same for a drop-down: a pick, then the next row's list and its pick.
