@@ -150,3 +150,13 @@ void cuiReleasePopup(QWidget* popup, QObject* opener)
     }
     window->installEventFilter(new EndedPopup(popup, opener));
 }
+
+void cuiGiveBack(QWidget* window, QWidget* focus)
+{
+    window->setEnabled(true);
+    window->activateWindow();
+    if (focus && focus->isVisible())
+        focus->setFocus();
+    else
+        window->setFocus();
+}

@@ -26,3 +26,7 @@ void cuiTakeKeysFor(QWidget* popup, QObject* opener);
 // its focus widget when it is a window) or, when it is gone, to the widget
 // that has the keyboard.
 void cuiReleasePopup(QWidget* popup, QObject* opener);
+
+// Enables the window a popup disabled again, activates it and gives the
+// keyboard to `focus` when that still shows, else to the window itself.
+void cuiGiveBack(QWidget* window, QWidget* focus);

@@ -69,20 +69,8 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
 cuiInformation::~cuiInformation()
 {
     delete sheet;
-    if (!released) GiveBackOwner();
-}
-
-void cuiInformation::GiveBackOwner()
-{
-    if (owner) {
-        owner->setEnabled(true);
-        owner->activateWindow();
-        // The control that had the focus in the owner has it again.
-        if (ownerFocus && ownerFocus->isVisible())
-            ownerFocus->setFocus();
-        else
-            owner->setFocus();
-    }
+    // The control that had the focus in the owner has it again.
+    if (!released && owner) cuiGiveBack(owner, ownerFocus);
 }
 
 void cuiInformation::Release()
@@ -91,5 +79,5 @@ void cuiInformation::Release()
     released = true;
     cuiReleasePopup(form, owner);
     // Now, not when the form goes: keys typed past OK reach the owner at once.
-    GiveBackOwner();
+    if (owner) cuiGiveBack(owner, ownerFocus);
 }

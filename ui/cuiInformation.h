@@ -31,7 +31,4 @@ private:
     cuiSheet* sheet = nullptr;
     QPushButton* button = nullptr;
     bool released = false;
-
-    // The owner enabled again and focused.
-    void GiveBackOwner();
 };

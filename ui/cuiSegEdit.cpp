@@ -118,20 +118,8 @@ cuiSegEdit::cuiSegEdit(const cmcCellCapsule* callerCapsule, int32_t, int pattern
 
 cuiSegEdit::~cuiSegEdit()
 {
-    if (!released) GiveBackMainForm();
-}
-
-void cuiSegEdit::GiveBackMainForm()
-{
-    if (mainForm) {
-        mainForm->setEnabled(true);
-        mainForm->activateWindow();
-        // The sheet gets the focus back, so its cursor shows as before.
-        if (ownerGrid && ownerGrid->isVisible())
-            ownerGrid->setFocus();
-        else
-            mainForm->setFocus();
-    }
+    // The sheet gets the focus back, so its cursor shows as before.
+    if (!released && mainForm) cuiGiveBack(mainForm, ownerGrid);
 }
 
 double cuiSegEdit::Scale() const
@@ -197,5 +185,5 @@ void cuiSegEdit::Release()
     released = true;
     cuiReleasePopup(form, ownerGrid.data());
     // Now, not when the form goes: keys typed past OK reach the sheet at once.
-    GiveBackMainForm();
+    if (mainForm) cuiGiveBack(mainForm, ownerGrid);
 }

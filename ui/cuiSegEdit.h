@@ -46,7 +46,4 @@ private:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
     bool released = false;
-
-    // The main form enabled again, the sheet with the focus.
-    void GiveBackMainForm();
 };

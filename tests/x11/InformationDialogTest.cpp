@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegion>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "app/ProgramFixture.h"
+#include "app/SheetWalk.h"
 #include "common/cmcCellObj.h"
 #include "common/cmcGTex.h"
 #include "ui/cuiGrid.h"
@@ -113,15 +113,7 @@ TEST_F(InformationDialogTest, EveryRowIsInsideThePanelInEachFamily)
     if (HasFatalFailure()) return;
     InEachFamily([](cuiInformation& info, cuiSheet& sheet) {
         ASSERT_EQ(sheet.RowCount(), 8);
-        std::string hidden;
-        // The X server may take a moment to show the dialog's pixels.
-        (void)QTest::qWaitFor(
-            [&] {
-                QApplication::processEvents();
-                hidden = HiddenRows(sheet);
-                return hidden.empty();
-            },
-            2000);
+        const std::string hidden = OnceShown([&] { return HiddenRows(sheet); });
         EXPECT_EQ(hidden, "") << "rows not shown";
         // The panel is as high as the rows, and the button keeps its place
         // in the corner below it.
@@ -147,21 +139,11 @@ TEST_F(InformationDialogTest, EveryLineOfEveryCellShowsWholeInEachFamily)
     InEachFamily([](cuiInformation&, cuiSheet& sheet) {
         const std::string options = gGTex->GetText("GI_Mess_CloneInfo_Opt_Kp542", 0) + "\n" +
                                     gGTex->GetText("GI_Mess_CloneInfo_Opt_Kp545", 0) + "\n";
-        QImage scratch(1, 1, QImage::Format_RGB32);
-        QPainter painter(&scratch);
         bool seen = false;
         for (int r = 0; r < sheet.RowCount(); ++r)
-            seen = seen || sheet.ShownText(painter, sheet.GetCell(1, r), QRect(0, 0, 1, 1),
-                                           false) == options;
+            seen = seen || CellShows(sheet, 1, r, 1) == options;
         ASSERT_TRUE(seen) << "the radio's options are not shown";
-        std::string cut;
-        (void)QTest::qWaitFor(
-            [&] {
-                QApplication::processEvents();
-                cut = CutLines(sheet);
-                return cut.empty();
-            },
-            2000);
+        const std::string cut = OnceShown([&] { return CutLines(sheet); });
         EXPECT_EQ(cut, "") << "lines not shown whole";
     });
 }

@@ -5,7 +5,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -213,25 +212,13 @@ TEST_F(PopupPaintTest, TheQueryListShowsItsOwnItemsWhole)
         cuiSheet& items = *list->Sheet();
         std::vector<std::string> shown;
         std::vector<std::string> own;
-        QImage scratch(1, 1, QImage::Format_RGB32);
-        QPainter painter(&scratch);
         for (const SheetCell& item : CellsOf(items, true)) {
-            const QRect rect = items.Grid()->CellRect(item.col, item.row);
-            shown.push_back(items.ShownText(painter, items.GetCell(item.col, item.row),
-                                            QRect(QPoint(0, 0), rect.size()), false));
+            shown.push_back(CellShows(items, item.col, item.row, items.Grid()->ColWidth(item.col)));
             own.push_back(cache.GetText("GI_Sheet_Sel_Query", CL_CallSC_Query, item.index));
         }
-        painter.end();
         EXPECT_EQ(own, (std::vector<std::string>{"Query", "-"}));
         EXPECT_EQ(shown, own);
-        std::string cut;
-        (void)QTest::qWaitFor(
-            [&] {
-                QApplication::processEvents();
-                cut = CutLines(items);
-                return cut.empty();
-            },
-            2000);
+        const std::string cut = OnceShown([&] { return CutLines(items); });
         EXPECT_EQ(cut, "") << "not shown whole";
         Close(popup);
     }

@@ -1,5 +1,6 @@
 #pragma once
 // What the X server shows of a window, and the text drawn in it.
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -8,8 +9,10 @@
 #include <QRect>
 #include <QRegion>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -60,6 +63,21 @@ inline QImage ScreenUnder(const QWidget* widget, const QRect& area)
     return QGuiApplication::primaryScreen()
         ->grabWindow(0, origin.x(), origin.y(), area.width(), area.height())
         .toImage();
+}
+
+// What the check finds amiss on the screen, once the X server has caught up
+// with what the program drew (up to 2 s): empty when nothing is.
+inline std::string OnceShown(const std::function<std::string()>& check)
+{
+    std::string amiss;
+    (void)QTest::qWaitFor(
+        [&] {
+            QApplication::processEvents();
+            amiss = check();
+            return amiss.empty();
+        },
+        2000);
+    return amiss;
 }
 
 // The lines of the sheet's cells that are not wholly inside their cell
